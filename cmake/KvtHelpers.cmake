@@ -1,0 +1,39 @@
+# kvt_library(NAME DIR DEPS...): a static library of every .cpp in DIR (an interface
+# library while DIR has none yet), with the project root as its include root.
+function(kvt_library name dir)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARGN})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+endfunction()
+
+# kvt_test_suite(NAME DIR DEPS...): one GoogleTest executable of every .cpp in DIR,
+# registered with CTest. Tests find their data below KVT_TEST_DATA.
+function(kvt_test_suite name dir)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        KVT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+        KVT_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
+    add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# kvt_benchmark(NAME DIR DEPS...): one Google Benchmark executable of every .cpp in DIR.
+function(kvt_benchmark name dir)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Developer entry point.
+#   ./dev.sh build   configure and build into build/
+#   ./dev.sh demo    build, then start the demo window
+#   ./dev.sh test    build (plain and with ASan+UBSan), then run every test with CTest
+#   ./dev.sh bench   build with optimisation, then run the benchmarks
+# Each command first installs the Debian packages that are missing.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev
+    libfreetype-dev libfontconfig-dev fonts-liberation
+    libstb-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool
+)
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "dev.sh: installing ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
+        "${sudo[@]}" apt-get update
+        "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# configure_and_build DIR BUILD_TYPE [cmake options...]
+configure_and_build() {
+    local dir=$1 type=$2
+    shift 2
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+build_plain() { configure_and_build "$root/build" RelWithDebInfo "$@"; }
+build_sanitized() { configure_and_build "$root/build/asan" Debug -DKVT_SANITIZE=ON -DKVT_BENCH=OFF; }
+
+run_tests() {
+    local dir=$1
+    (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+cmd=${1:-}
+case "$cmd" in
+build)
+    install_missing
+    build_plain
+    ;;
+demo)
+    install_missing
+    build_plain
+    if [ -x "$root/build/bin/contourplot-demo" ]; then
+        shift
+        exec "$root/build/bin/contourplot-demo" "$@"
+    fi
+    echo "dev.sh: the demo window is not built yet; the library, its tests and" \
+        "build/bin/canvas-replay are."
+    exit 1
+    ;;
+test)
+    install_missing
+    build_plain
+    run_tests "$root/build"
+    build_sanitized
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    run_tests "$root/build/asan"
+    ;;
+bench)
+    install_missing
+    build_plain
+    shift
+    for b in "$root"/build/bin/bench-*; do
+        [ -x "$b" ] || continue
+        echo "== $(basename "$b")"
+        "$b" "$@"
+    done
+    ;;
+*)
+    echo "usage: ./dev.sh build|demo|test|bench" >&2
+    exit 2
+    ;;
+esac

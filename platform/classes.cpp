@@ -1,0 +1,75 @@
+#include "platform/classes.h"
+
+#include "platform/sysutils.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace vcl {
+
+namespace {
+
+std::string UnqualifiedName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+} // namespace
+
+std::string TObject::ClassName() const { return UnqualifiedName(typeid(*this)); }
+
+void TPersistent::Assign(const TPersistent* source) {
+    if (source == nullptr) AssignError(nullptr, this);
+    source->AssignTo(this);
+}
+
+void TPersistent::AssignTo(TPersistent* dest) const { AssignError(this, dest); }
+
+void TPersistent::AssignError(const TPersistent* source, const TPersistent* dest) {
+    const std::string sourceName = source ? source->ClassName() : std::string("nil");
+    throw EConvertError("Cannot assign a " + sourceName + " to a " + dest->ClassName());
+}
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+    if (owner_) owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent() {
+    state_ |= csDestroying;
+    // Destroy the youngest first; each one removes itself from the list.
+    while (!components_.empty()) delete components_.back();
+    if (owner_) owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int index) const {
+    if (index < 0 || index >= ComponentCount()) return nullptr;
+    return components_[static_cast<std::size_t>(index)];
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+    components_.erase(std::remove(components_.begin(), components_.end(), component),
+                      components_.end());
+}
+
+void TComponent::BeginLoading() { state_ |= csLoading; }
+
+void TComponent::EndLoading() {
+    if (!IsLoading()) return;
+    state_ &= static_cast<TComponentState>(~csLoading);
+    Loaded();
+}
+
+void TComponent::SetDesigning(bool value) {
+    if (value)
+        state_ |= csDesigning;
+    else
+        state_ &= static_cast<TComponentState>(~csDesigning);
+}
+
+} // namespace vcl

@@ -1,0 +1,2 @@
+// Placeholder replaced by the script player.
+int main() { return 2; }
