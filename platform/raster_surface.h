@@ -1,0 +1,55 @@
+#pragma once
+// The clipping layer of the canvas: every primitive writes its pixels through a
+// RasterSurface, which drops whatever lies outside the bitmap (or outside a narrower
+// clip rectangle), so nothing can touch memory outside the pixel buffer. Coordinates
+// are 64-bit so that far-away geometry cannot overflow before it is clipped.
+// Internal to the platform layer.
+
+#include "platform/graphics.h"
+
+#include <cstdint>
+
+namespace vcl::raster {
+
+// The result of a binary raster operation (pen mode) of pen pixel p on destination d.
+std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t d);
+
+// The result of a blit raster operation of source pixel s on destination d, for the
+// copy modes that only combine source and destination (copy, AND, OR, XOR, NOT-copy,
+// blackness, whiteness, destination invert). Other codes leave d as it is.
+std::uint32_t ApplyRop3(TCopyMode mode, std::uint32_t s, std::uint32_t d);
+
+class RasterSurface {
+public:
+    // A surface over the whole bitmap; a null or empty bitmap gives a surface that
+    // draws nothing.
+    explicit RasterSurface(TBitmap* bitmap);
+    // Narrows the clip rectangle to r (intersected with the current clip).
+    void IntersectClip(const TRect& r);
+    TRect Clip() const { return clip_; }
+
+    bool Contains(std::int64_t x, std::int64_t y) const {
+        return x >= clip_.Left && x < clip_.Right && y >= clip_.Top && y < clip_.Bottom;
+    }
+    // Pixel value ($00RRGGBB) at (x, y); 0 outside the bitmap.
+    std::uint32_t Get(std::int64_t x, std::int64_t y) const;
+    // Writes pixel (x, y) through the raster operation; ignored outside the clip.
+    void Plot(std::int64_t x, std::int64_t y, std::uint32_t pixel, TPenMode mode);
+    // Writes pixels x0..x1-1 of row y through the raster operation, clipped.
+    void HSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, std::uint32_t pixel,
+               TPenMode mode);
+    // Fills [left, right) x [top, bottom), clipped.
+    void FillRect(std::int64_t left, std::int64_t top, std::int64_t right,
+                  std::int64_t bottom, std::uint32_t pixel, TPenMode mode);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    TBitmap* bitmap_;
+    int width_ = 0;
+    int height_ = 0;
+    TRect clip_;
+};
+
+} // namespace vcl::raster
