@@ -5,42 +5,85 @@
 namespace vcl::raster {
 
 std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t d) {
-    // Only the colour bytes take part; the unused top byte stays 0.
-    constexpr std::uint32_t rgb = 0x00FFFFFF;
+    // The pen colour has a zero top byte; the operation then runs over all 32 bits, as
+    // the platform does on 32-bit bitmaps (XOR keeps the unused top byte, NOT and
+    // NOT-XOR invert it, copy clears it).
+    p &= 0x00FFFFFF;
     std::uint32_t r = d;
     switch (mode) {
-    case pmBlack: r = 0; break;
-    case pmWhite: r = rgb; break;
-    case pmNop: r = d; break;
-    case pmNot: r = ~d; break;
-    case pmCopy: r = p; break;
-    case pmNotCopy: r = ~p; break;
-    case pmMergePenNot: r = p | ~d; break;
-    case pmMaskPenNot: r = p & ~d; break;
-    case pmMergeNotPen: r = ~p | d; break;
-    case pmMaskNotPen: r = ~p & d; break;
-    case pmMerge: r = p | d; break;
-    case pmNotMerge: r = ~(p | d); break;
-    case pmMask: r = p & d; break;
-    case pmNotMask: r = ~(p & d); break;
-    case pmXor: r = p ^ d; break;
-    case pmNotXor: r = ~(p ^ d); break;
+    case pmBlack:
+        r = 0;
+        break;
+    case pmWhite:
+        r = 0xFFFFFFFF;
+        break;
+    case pmNop:
+        r = d;
+        break;
+    case pmNot:
+        r = ~d;
+        break;
+    case pmCopy:
+        r = p;
+        break;
+    case pmNotCopy:
+        r = ~p;
+        break;
+    case pmMergePenNot:
+        r = p | ~d;
+        break;
+    case pmMaskPenNot:
+        r = p & ~d;
+        break;
+    case pmMergeNotPen:
+        r = ~p | d;
+        break;
+    case pmMaskNotPen:
+        r = ~p & d;
+        break;
+    case pmMerge:
+        r = p | d;
+        break;
+    case pmNotMerge:
+        r = ~(p | d);
+        break;
+    case pmMask:
+        r = p & d;
+        break;
+    case pmNotMask:
+        r = ~(p & d);
+        break;
+    case pmXor:
+        r = p ^ d;
+        break;
+    case pmNotXor:
+        r = ~(p ^ d);
+        break;
     }
-    return r & rgb;
+    return r;
 }
 
 std::uint32_t ApplyRop3(TCopyMode mode, std::uint32_t s, std::uint32_t d) {
-    constexpr std::uint32_t rgb = 0x00FFFFFF;
+    // Blits combine whole 32-bit pixels, the unused top byte included.
     switch (mode) {
-    case cmSrcCopy: return s & rgb;
-    case cmSrcAnd: return (s & d) & rgb;
-    case cmSrcPaint: return (s | d) & rgb;
-    case cmSrcInvert: return (s ^ d) & rgb;
-    case cmNotSrcCopy: return ~s & rgb;
-    case cmBlackness: return 0;
-    case cmWhiteness: return rgb;
-    case cmDstInvert: return ~d & rgb;
-    default: return d;
+    case cmSrcCopy:
+        return s;
+    case cmSrcAnd:
+        return s & d;
+    case cmSrcPaint:
+        return s | d;
+    case cmSrcInvert:
+        return s ^ d;
+    case cmNotSrcCopy:
+        return ~s;
+    case cmBlackness:
+        return 0;
+    case cmWhiteness:
+        return 0xFFFFFFFF;
+    case cmDstInvert:
+        return ~d;
+    default:
+        return d;
     }
 }
 
@@ -81,14 +124,16 @@ void RasterSurface::HSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, std:
         std::fill(row + x0, row + x1, pixel & 0x00FFFFFFu);
         return;
     }
-    for (std::int64_t x = x0; x < x1; ++x) row[x] = ApplyRop2(mode, pixel, row[x]);
+    for (std::int64_t x = x0; x < x1; ++x)
+        row[x] = ApplyRop2(mode, pixel, row[x]);
 }
 
 void RasterSurface::FillRect(std::int64_t left, std::int64_t top, std::int64_t right,
                              std::int64_t bottom, std::uint32_t pixel, TPenMode mode) {
     top = std::max<std::int64_t>(top, clip_.Top);
     bottom = std::min<std::int64_t>(bottom, clip_.Bottom);
-    for (std::int64_t y = top; y < bottom; ++y) HSpan(left, right, y, pixel, mode);
+    for (std::int64_t y = top; y < bottom; ++y)
+        HSpan(left, right, y, pixel, mode);
 }
 
 } // namespace vcl::raster

@@ -1,0 +1,55 @@
+#pragma once
+// Area fills of the canvas: polygon interiors and the bands of wide pens. Internal to
+// the platform layer.
+
+#include "platform/raster_surface.h"
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace vcl::raster {
+
+// A vertex in fixed point: the pixel coordinate times 2^shift (shift 0 for integer
+// vertices).
+struct FixedPoint {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+// Collects the pixels of several shapes row by row and paints their union once, so
+// that a raster operation such as XOR touches every covered pixel exactly once. Only
+// the rows inside the clip are kept, so far-away shapes cost nothing.
+class Coverage {
+public:
+    explicit Coverage(const RasterSurface& surface);
+
+    // The interior of a closed polygon under the even-odd rule: pixel (x, y) is covered
+    // when the point (x, y) lies inside, with an edge counting on the rows
+    // ymin <= y < ymax and a crossing pair [xa, xb) covering ceil(xa) <= x < ceil(xb).
+    // That puts left and top boundaries inside and right and bottom ones outside.
+    void AddPolygon(std::span<const FixedPoint> points, int shift);
+    // The round dot a wide pen of width w (> 1) leaves at point (x, y): a w x w cell from
+    // (x - w/2, y - w/2) with its corners cut off.
+    void AddDot(std::int64_t x, std::int64_t y, int width);
+    // The rows [top, bottom) of columns [left, right).
+    void AddRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+
+    void Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode);
+
+private:
+    void AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1);
+
+    std::int64_t top_ = 0;
+    std::int64_t bottom_ = 0;
+    std::int64_t left_ = 0;
+    std::int64_t right_ = 0;
+    std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> rows_;
+};
+
+// Fills the interior of a polygon with integer vertices (see Coverage::AddPolygon).
+void FillPolygon(RasterSurface& surface, std::span<const TPoint> points, std::uint32_t pixel,
+                 TPenMode mode);
+
+} // namespace vcl::raster
