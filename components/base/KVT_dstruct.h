@@ -1,0 +1,71 @@
+#pragma once
+// TByteMatrix: a rectangular matrix of bytes, a non-visual component.
+
+#include "components/base/KVT_kvtbase.h"
+#include "components/base/column_grid.h"
+
+#include "platform/classes.h"
+
+#include <cstdint>
+
+namespace kvt {
+
+class EKVTDStructError : public EKVTError {
+public:
+    using EKVTError::EKVTError;
+};
+
+// A matrix of bytes, 1-based and column first: Elem(column, row), at least 1 x 1.
+// Reads outside the matrix give 0 and writes there are ignored. A size whose storage
+// cannot be allocated (more than MaxCells cells, or memory exhausted) raises
+// EKVTDStructError "Component "<Name>": not enough memory on heap" and leaves the
+// matrix unchanged.
+class TByteMatrix : public vcl::TComponent {
+public:
+    static constexpr std::int64_t MaxCells = detail::TColumnGrid<std::uint8_t>::MaxCells;
+
+    // --- construction ----------------------------------------------------------------
+    // One column, one row, the cell 0.
+    explicit TByteMatrix(vcl::TComponent* owner);
+
+    // --- properties --------------------------------------------------------------------
+    // The setters turn a value below 1 into 1.
+    int NrOfColumns() const { return cells_.Columns(); } // default 1
+    void SetNrOfColumns(int value);
+    int NrOfRows() const { return cells_.Rows(); } // default 1
+    void SetNrOfRows(int value);
+
+    // Cell (column, row), 1-based; 0 outside the matrix.
+    std::uint8_t Elem(int column, int row) const;
+    // Stores the value and raises OnChange; ignored outside the matrix.
+    void SetElem(int column, int row, std::uint8_t value);
+
+    // --- events --------------------------------------------------------------------------
+    // Raised after every change of size or cells.
+    const vcl::TNotifyEvent& OnChange() const { return onChange_; }
+    void SetOnChange(vcl::TNotifyEvent handler) { onChange_ = std::move(handler); }
+
+    // --- operations -----------------------------------------------------------------------
+    // Nothing happens when the size is unchanged or either value is below 1. Otherwise
+    // the cells of the overlap are kept, new cells are 0, and OnChange is raised.
+    void SetSize(int columns, int rows);
+    // Sets every cell to value and raises OnChange.
+    void Fill(std::uint8_t value);
+
+    // From another TByteMatrix: size, cells and the OnChange handler, without raising
+    // OnChange. Any other source raises the assignment error.
+    void Assign(const vcl::TPersistent* source) override;
+
+protected:
+    void AssignTo(vcl::TPersistent* dest) const override;
+
+private:
+    [[noreturn]] void RaiseOutOfMemory() const;
+    void Changed();
+    bool Contains(int column, int row) const;
+
+    detail::TColumnGrid<std::uint8_t> cells_;
+    vcl::TNotifyEvent onChange_;
+};
+
+} // namespace kvt

@@ -1,0 +1,85 @@
+#pragma once
+// TMatrix: a rectangular matrix of doubles, a non-visual component.
+
+#include "components/base/KVT_kvtbase.h"
+#include "components/base/column_grid.h"
+
+#include "platform/classes.h"
+
+#include <functional>
+#include <string>
+
+namespace kvt {
+
+class EKVTMatrixError : public EKVTError {
+public:
+    using EKVTError::EKVTError;
+};
+
+// (Sender, Row1, Row2, var Distance)
+using TOnCalcDistanceEvent =
+    std::function<void(TObject* sender, int row1, int row2, double& distance)>;
+
+// A matrix of doubles, 1-based and column first: Elem(column, row). A dimension may be
+// 0; at least one cell is always stored. Reads outside the matrix give 0.0 and writes
+// there are ignored. A size whose storage cannot be allocated (more than
+// MaxCells cells, or memory exhausted) raises EKVTMatrixError
+// "Component "<Name>": not enough memory on heap" and leaves the matrix unchanged.
+class TMatrix : public vcl::TComponent {
+public:
+    static constexpr std::int64_t MaxCells = detail::TColumnGrid<double>::MaxCells;
+
+    // --- construction ----------------------------------------------------------------
+    // One column, one row, the cell 0.0, DataID empty.
+    explicit TMatrix(vcl::TComponent* owner);
+
+    // --- properties --------------------------------------------------------------------
+    int NrOfColumns() const { return nrOfColumns_; } // default 1
+    void SetNrOfColumns(int value) { SetSize(value, nrOfRows_); }
+    int NrOfRows() const { return nrOfRows_; } // default 1
+    void SetNrOfRows(int value) { SetSize(nrOfColumns_, value); }
+    const std::string& DataID() const { return dataID_; } // free text, default empty
+    void SetDataID(const std::string& value) { dataID_ = value; }
+
+    // Cell (column, row), 1-based; 0.0 outside 1..NrOfColumns x 1..NrOfRows.
+    double Elem(int column, int row) const;
+    // Stores the value and raises OnChange; ignored outside the matrix.
+    void SetElem(int column, int row, double value);
+
+    // --- events --------------------------------------------------------------------------
+    // Raised after every change of size or cell.
+    const vcl::TNotifyEvent& OnChange() const { return onChange_; }
+    void SetOnChange(vcl::TNotifyEvent handler) { onChange_ = std::move(handler); }
+    // Kept for sort and distance operations; no operation of this class raises them.
+    const TSortExchgEvent& OnSortExchange() const { return onSortExchange_; }
+    void SetOnSortExchange(TSortExchgEvent handler) { onSortExchange_ = std::move(handler); }
+    const TOnCalcDistanceEvent& OnCalcDistance() const { return onCalcDistance_; }
+    void SetOnCalcDistance(TOnCalcDistanceEvent handler) { onCalcDistance_ = std::move(handler); }
+
+    // --- operations -----------------------------------------------------------------------
+    // Nothing happens when both values equal the current size. Otherwise negative
+    // values count as 0, the cells of the overlap are kept, new cells are 0.0, and
+    // OnChange is raised.
+    void SetSize(int columns, int rows);
+
+    // From another TMatrix: size, DataID, cells and the three event handlers, without
+    // raising OnChange. Any other source raises the assignment error.
+    void Assign(const vcl::TPersistent* source) override;
+
+protected:
+    void AssignTo(vcl::TPersistent* dest) const override;
+
+private:
+    [[noreturn]] void RaiseOutOfMemory() const;
+    void Changed();
+
+    detail::TColumnGrid<double> cells_;
+    int nrOfColumns_ = 1;
+    int nrOfRows_ = 1;
+    std::string dataID_;
+    vcl::TNotifyEvent onChange_;
+    TSortExchgEvent onSortExchange_;
+    TOnCalcDistanceEvent onCalcDistance_;
+};
+
+} // namespace kvt
