@@ -1,0 +1,73 @@
+#pragma once
+// The value/pixel map of one scale axis.
+//
+// A scale places its values along one pixel axis (x on horizontal scales, y on vertical
+// ones) with pixel = value * PixPerUnit + PixOffset, or with the natural logarithm of the
+// value on logarithmic scales. ScaleMap holds the two coefficients and nothing else; the
+// scale properties the mapping reads are passed in as a ScaleAxis, so the same map serves
+// the scale control, the chart's axes and the colour legend.
+
+#include "components/base/KVT_kvtbase.h"
+
+namespace kvt {
+
+// sctYL and sctYR lay their values out along y, sctXB and sctXT along x.
+constexpr bool IsVerticalScale(TScaleType scaleType) {
+    return scaleType == sctYL || scaleType == sctYR;
+}
+
+// The scale properties that the mapping depends on. Sizes and margins are in pixels.
+struct ScaleAxis {
+    double rangeLow = 0.0;    // value at the start of the scale
+    double rangeHigh = 100.0; // value at the end; below rangeLow for a reversed scale
+    bool logarithmic = false;
+    TScaleType scaleType = sctXB;
+    int width = 0;  // the control's width
+    int height = 0; // the control's height
+    int marginLeft = 0;
+    int marginRight = 0;
+    int marginTop = 0;
+    int marginBottom = 0;
+};
+
+class ScaleMap {
+public:
+    // Start values of a new scale: the identity map.
+    static constexpr double kStartPixPerUnit = 1.0;
+    static constexpr double kStartPixOffset = 0.0;
+    // Values at or below this threshold have no logarithm on a logarithmic scale; they
+    // map to the start pixel 0 (or to the control's width on a reversed scale).
+    static constexpr double kLogFloor = 1e-100;
+
+    ScaleMap() = default;
+    ScaleMap(double pixPerUnit, double pixOffset)
+        : pixPerUnit_(pixPerUnit), pixOffset_(pixOffset) {}
+
+    double PixPerUnit() const { return pixPerUnit_; }
+    double PixOffset() const { return pixOffset_; }
+
+    // Recomputes the coefficients from the axis. The map is left unchanged when the range
+    // ends are equal, when a logarithmic axis has a range end that is not positive, and
+    // when a range end is NaN or infinite (such a range has no map). An axis too small
+    // for its margins maps every value to the middle of the control (PixPerUnit 0).
+    // The caller skips this while the control is being loaded from a stored description.
+    void UpdateTransform(const ScaleAxis& axis);
+
+    // The pixel of a value along the axis, in the control's coordinates, rounded with
+    // halves to even. Pixels far outside any bitmap are limited to
+    // +-vcl::kPixelCoordLimit, so that sums of a few coordinates still fit an int;
+    // NaN maps to pixel 0.
+    int ValueToPixel(const ScaleAxis& axis, double value) const;
+
+    // The value at a pixel (the inverse of ValueToPixel). A map that has collapsed to a
+    // point (PixPerUnit 0) has no inverse; it gives rangeLow.
+    double PixelToValue(const ScaleAxis& axis, int pixel) const;
+
+    friend bool operator==(const ScaleMap&, const ScaleMap&) = default;
+
+private:
+    double pixPerUnit_ = kStartPixPerUnit;
+    double pixOffset_ = kStartPixOffset;
+};
+
+} // namespace kvt
