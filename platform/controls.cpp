@@ -1,0 +1,216 @@
+#include "platform/controls.h"
+
+#include "platform/host.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+// ===================================================================================
+// TControl
+// ===================================================================================
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    font_.SetOnChange([this](TObject*) { FontChanged(); });
+}
+
+TControl::~TControl() {
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_ = nullptr;
+    }
+    Host()->ControlDestroyed(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left = std::clamp(left, -MaxControlCoord, MaxControlCoord);
+    top = std::clamp(top, -MaxControlCoord, MaxControlCoord);
+    width = std::clamp(width, 0, MaxControlSize);
+    height = std::clamp(height, 0, MaxControlSize);
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+
+    const bool resized = width != width_ || height != height_;
+    // The surface is resized first: if that fails, nothing has changed yet.
+    if (resized && surface_) surface_->SetSize(width, height);
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Host()->ControlChanged(this);
+    if (resized) Resize();
+}
+
+void TControl::SetVisible(bool value) {
+    if (value == visible_) return;
+    visible_ = value;
+    if (!visible_) leftPressed_ = false;
+    Host()->ControlChanged(this);
+}
+
+void TControl::SetEnabled(bool value) {
+    if (value == enabled_) return;
+    enabled_ = value;
+    if (!enabled_) leftPressed_ = false;
+    Host()->ControlChanged(this);
+}
+
+void TControl::SetParent(TWinControl* value) {
+    if (value == parent_) return;
+    if (value != nullptr) {
+        const auto* self = dynamic_cast<const TWinControl*>(this);
+        if (value == this || (self != nullptr && self->ContainsControl(value)))
+            throw EInvalidOperation(
+                "A control cannot have itself or one of its children as its parent");
+    }
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = value;
+    if (parent_) parent_->controls_.push_back(this);
+    Host()->ControlChanged(this);
+}
+
+void TControl::SetCursor(TCursor value) {
+    if (value == cursor_) return;
+    cursor_ = value;
+    Host()->ControlCursorChanged(this);
+}
+
+void TControl::SetFont(const TFont* value) {
+    if (value != nullptr && value != &font_) font_.Assign(value);
+}
+
+TBitmap* TControl::Surface() {
+    if (!surface_) surface_ = std::make_unique<TBitmap>(width_, height_);
+    return surface_.get();
+}
+
+TCanvas* TControl::Canvas() {
+    return Surface()->Canvas();
+}
+
+void TControl::Invalidate() {
+    Host()->InvalidateControl(this);
+}
+
+void TControl::Repaint() {
+    Paint();
+    Host()->PresentControl(this);
+}
+
+void TControl::MouseButtonDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (!ReceivesInput()) return;
+    shift.Include(ButtonShiftFlag(button));
+    if (button == mbLeft) leftPressed_ = true;
+    MouseDown(button, shift, x, y);
+}
+
+void TControl::MouseButtonDoubleClick(TMouseButton button, TShiftState shift, int x, int y) {
+    if (!ReceivesInput()) return;
+    shift.Include(ButtonShiftFlag(button));
+    shift.Include(ssDouble);
+    // The release that ends a double click is no click of its own.
+    if (button == mbLeft) {
+        leftPressed_ = false;
+        DblClick();
+    }
+    MouseDown(button, shift, x, y);
+}
+
+void TControl::MouseButtonUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (!ReceivesInput()) return;
+    shift.Exclude(ButtonShiftFlag(button));
+    if (button == mbLeft && leftPressed_) {
+        leftPressed_ = false;
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) Click();
+    }
+    MouseUp(button, shift, x, y);
+}
+
+void TControl::MouseMoveMessage(TShiftState shift, int x, int y) {
+    if (!ReceivesInput()) return;
+    MouseMove(shift, x, y);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (onMouseDown_) onMouseDown_(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (onMouseMove_) onMouseMove_(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (onMouseUp_) onMouseUp_(this, button, shift, x, y);
+}
+
+void TControl::Click() {
+    if (onClick_) onClick_(this);
+}
+
+void TControl::DblClick() {
+    if (onDblClick_) onDblClick_(this);
+}
+
+void TControl::Resize() {
+    if (onResize_) onResize_(this);
+}
+
+void TControl::FontChanged() {
+    Invalidate();
+}
+
+// ===================================================================================
+// TWinControl
+// ===================================================================================
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+    // Children belong to their owners; they only lose their place here.
+    for (TControl* child : controls_)
+        child->parent_ = nullptr;
+    controls_.clear();
+    DestroyHandle();
+}
+
+HWND TWinControl::Handle() {
+    HandleNeeded();
+    return handle_;
+}
+
+void TWinControl::HandleNeeded() {
+    if (HandleAllocated()) return;
+    CreateWnd();
+    if (!HandleAllocated()) throw EOutOfResources("Error creating window handle");
+}
+
+void TWinControl::CreateWnd() {
+    if (HandleAllocated()) return;
+    THost* host = Host();
+    handle_ = host->CreateWindowHandle(this);
+    handleHost_ = handle_ != 0 ? host : nullptr;
+}
+
+void TWinControl::DestroyHandle() {
+    if (!HandleAllocated()) return;
+    handleHost_->DestroyWindowHandle(this, handle_);
+    handle_ = 0;
+    handleHost_ = nullptr;
+}
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount()) return nullptr;
+    return controls_[static_cast<std::size_t>(index)];
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+    if (control == nullptr) return false;
+    for (const TControl* p = control->Parent(); p != nullptr; p = p->Parent())
+        if (p == this) return true;
+    return false;
+}
+
+} // namespace vcl

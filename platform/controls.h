@@ -1,0 +1,335 @@
+#pragma once
+// Controls: components with a place on the screen that paint themselves.
+//
+// Contents
+//   1. Cursors, mouse buttons, shift state, dialog codes
+//   2. TControl: bounds, visibility, painting surface, mouse handling
+//   3. TWinControl, TCustomControl, TGraphicControl
+//
+// Every control paints into a surface bitmap of its own size through Canvas(); the
+// host (platform/host.h) shows that surface on the screen and feeds mouse input back
+// through the message entry points of TControl. Without a window system the null host
+// shows nothing, and tests read the surface directly.
+
+#include "platform/classes.h"
+#include "platform/graphics.h"
+#include "platform/sysutils.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace vcl {
+
+// ===================================================================================
+// 1. Cursors, mouse buttons, shift state, dialog codes
+// ===================================================================================
+
+// An index into the screen's cursor table (platform/forms.h). Zero and the negative
+// values below are the platform's standard cursors; applications register their own
+// at positive indices.
+using TCursor = int;
+
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+// True for crDefault and the negative standard cursors above (-5 is not one).
+constexpr bool IsStandardCursor(TCursor cursor) {
+    return cursor == crDefault || (cursor <= crNone && cursor >= crSizeAll && cursor != -5);
+}
+
+enum TMouseButton : std::uint8_t {
+    mbLeft,
+    mbRight,
+    mbMiddle,
+};
+
+enum TShiftStateFlag : std::uint8_t {
+    ssShift,
+    ssAlt,
+    ssCtrl,
+    ssLeft,
+    ssRight,
+    ssMiddle,
+    ssDouble,
+};
+
+// The set of modifier keys and mouse buttons held during a mouse message.
+class TShiftState {
+public:
+    constexpr TShiftState() = default;
+    constexpr TShiftState(std::initializer_list<TShiftStateFlag> flags) {
+        for (TShiftStateFlag f : flags)
+            bits_ |= Bit(f);
+    }
+    constexpr bool Contains(TShiftStateFlag f) const { return (bits_ & Bit(f)) != 0; }
+    constexpr void Include(TShiftStateFlag f) { bits_ |= Bit(f); }
+    constexpr void Exclude(TShiftStateFlag f) { bits_ &= static_cast<std::uint8_t>(~Bit(f)); }
+    constexpr bool Empty() const { return bits_ == 0; }
+    friend constexpr bool operator==(TShiftState, TShiftState) = default;
+
+private:
+    static constexpr std::uint8_t Bit(TShiftStateFlag f) {
+        return static_cast<std::uint8_t>(1u << f);
+    }
+    std::uint8_t bits_ = 0;
+};
+
+// The shift flag that says a button is held.
+constexpr TShiftStateFlag ButtonShiftFlag(TMouseButton button) {
+    return button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle;
+}
+
+// Answer bits of the dialog-code query (TControl::DialogCode): the keys a control
+// wants to receive instead of leaving them to the window's keyboard navigation.
+constexpr int DLGC_WANTARROWS = 0x0001;
+constexpr int DLGC_WANTTAB = 0x0002;
+constexpr int DLGC_WANTALLKEYS = 0x0004;
+constexpr int DLGC_WANTCHARS = 0x0080;
+
+// An operation that is not allowed in the control's current situation (for example
+// making a control its own parent).
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
+using TMouseEvent =
+    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+
+// ===================================================================================
+// 2. TControl
+// ===================================================================================
+
+class TWinControl;
+class THost;
+
+// The base of every visible component. Left and Top are relative to the parent, in
+// pixels; Width and Height are the size of the control and of its surface.
+//
+// Painting: Paint draws the whole control into Canvas(), the canvas of the surface
+// bitmap. Components call Paint directly whenever they change; Invalidate asks the
+// host to call it later instead; Repaint paints at once and has the host show the
+// result. The surface is allocated on first use of Canvas() or Surface(), so a control
+// that only ever draws into other canvases (an embedded helper) holds no pixels.
+//
+// Mouse input arrives through the message entry points (MouseButtonDown, ...), which a
+// host calls in the platform's order and which the control answers with the
+// protected virtuals MouseDown, MouseMove, MouseUp, Click and DblClick. The virtuals'
+// defaults raise the matching On... events; overrides call them as "the platform's
+// handling". A control that is disabled or invisible receives no mouse input.
+class TControl : public TComponent {
+public:
+    // Bounds limits: Width and Height are clamped to [0, MaxControlSize], Left and Top
+    // to [-MaxControlCoord, MaxControlCoord]. 8192 x 8192 pixels is 256 MB of surface,
+    // the most a single control may ask for.
+    static constexpr int MaxControlSize = 8192;
+    static constexpr int MaxControlCoord = 32767;
+
+    // --- construction ---------------------------------------------------------------
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    // --- properties -----------------------------------------------------------------
+    int Left() const { return left_; }     // default 0
+    int Top() const { return top_; }       // default 0
+    int Width() const { return width_; }   // default 0
+    int Height() const { return height_; } // default 0
+    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+    TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    TRect ClientRect() const { return {0, 0, width_, height_}; }
+    int ClientWidth() const { return width_; }
+    int ClientHeight() const { return height_; }
+
+    bool Visible() const { return visible_; } // default true
+    void SetVisible(bool value);
+    bool Enabled() const { return enabled_; } // default true
+    void SetEnabled(bool value);
+
+    // The container the control lies in, or nullptr. A parent does not own its
+    // children: destroying it detaches them. Setting a parent that is this control or
+    // lies inside it raises EInvalidOperation "A control cannot have itself or one of
+    // its children as its parent" and changes nothing.
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* value);
+
+    // The cursor shown while the mouse is over the control; default crDefault.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor value);
+
+    // The control's font; a change of it invalidates the control. SetFont copies the
+    // values of value (a null value is ignored).
+    TFont* Font() { return &font_; }
+    const TFont* Font() const { return &font_; }
+    void SetFont(const TFont* value);
+
+    // The surface bitmap, Width x Height pixels, and its canvas.
+    TBitmap* Surface();
+    TCanvas* Canvas();
+    bool SurfaceAllocated() const { return surface_ != nullptr; }
+
+    // --- events ---------------------------------------------------------------------
+    const TNotifyEvent& OnResize() const { return onResize_; }
+    void SetOnResize(TNotifyEvent handler) { onResize_ = std::move(handler); }
+    const TNotifyEvent& OnClick() const { return onClick_; }
+    void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
+    const TNotifyEvent& OnDblClick() const { return onDblClick_; }
+    void SetOnDblClick(TNotifyEvent handler) { onDblClick_ = std::move(handler); }
+    const TMouseEvent& OnMouseDown() const { return onMouseDown_; }
+    void SetOnMouseDown(TMouseEvent handler) { onMouseDown_ = std::move(handler); }
+    const TMouseMoveEvent& OnMouseMove() const { return onMouseMove_; }
+    void SetOnMouseMove(TMouseMoveEvent handler) { onMouseMove_ = std::move(handler); }
+    const TMouseEvent& OnMouseUp() const { return onMouseUp_; }
+    void SetOnMouseUp(TMouseEvent handler) { onMouseUp_ = std::move(handler); }
+
+    // --- operations -----------------------------------------------------------------
+    // Moves and sizes the control (values clamped as stated above). When the size
+    // changes, the surface is resized (keeping the overlapping pixels, new ones white)
+    // and Resize runs; the host is told of any change. Unchanged bounds do nothing. If
+    // the surface cannot be allocated the old bounds stay and EOutOfResources is
+    // raised.
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    // Draws the control into Canvas(). The default draws nothing.
+    virtual void Paint() {}
+    // Asks the host to repaint the control later (Paint, then show the surface).
+    void Invalidate();
+    // Paints now and has the host show the surface.
+    void Repaint();
+
+    // --- messages (called by the host) -------------------------------------------------
+    // shift holds the modifier keys and the buttons held; the entry points make sure it
+    // includes the button just pressed and leaves out the button just released.
+    void MouseButtonDown(TMouseButton button, TShiftState shift, int x, int y);
+    // The second press of a double click: DblClick for the left button, then
+    // MouseDown with ssDouble added (the platform's order).
+    void MouseButtonDoubleClick(TMouseButton button, TShiftState shift, int x, int y);
+    // Release: Click when the left button was pressed on this control and is released
+    // inside it, then MouseUp.
+    void MouseButtonUp(TMouseButton button, TShiftState shift, int x, int y);
+    // The raw mouse-move message. The default calls MouseMove; controls that must act
+    // around the platform's handling (a re-entry guard, say) override it and call the
+    // default.
+    virtual void MouseMoveMessage(TShiftState shift, int x, int y);
+
+    // The dialog-code query: which keys the control wants (DLGC_* bits). Default 0.
+    virtual int DialogCode() const { return 0; }
+
+protected:
+    // --- overridable handling ---------------------------------------------------------
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+    // After a change of the size; raises OnResize.
+    virtual void Resize();
+    // After a change of the font; the default invalidates the control.
+    virtual void FontChanged();
+
+private:
+    friend class TWinControl;
+    bool ReceivesInput() const { return visible_ && enabled_; }
+
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool leftPressed_ = false;
+    TCursor cursor_ = crDefault;
+    TWinControl* parent_ = nullptr;
+    TFont font_;
+    std::unique_ptr<TBitmap> surface_;
+
+    TNotifyEvent onResize_;
+    TNotifyEvent onClick_;
+    TNotifyEvent onDblClick_;
+    TMouseEvent onMouseDown_;
+    TMouseMoveEvent onMouseMove_;
+    TMouseEvent onMouseUp_;
+};
+
+// ===================================================================================
+// 3. TWinControl, TCustomControl, TGraphicControl
+// ===================================================================================
+
+// An opaque window handle of the host; 0 means none.
+using HWND = std::intptr_t;
+
+// A control with a window of its own, which can contain other controls. The window
+// is created on demand (HandleNeeded, Handle) through CreateWnd, which asks the host.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    // The window handle, created first if needed; 0 when the host could not create
+    // one (HandleNeeded has raised then).
+    HWND Handle();
+    bool HandleAllocated() const { return handle_ != 0; }
+    // Creates the window unless it exists. Raises EOutOfResources "Error creating
+    // window handle" when the host refuses.
+    void HandleNeeded();
+
+    // The controls whose parent this is, in the order they were given it.
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const; // nullptr outside 0..ControlCount()-1
+    // Whether control lies in this one, directly or further down (not this one itself).
+    bool ContainsControl(const TControl* control) const;
+
+protected:
+    // Creates the window through the host. Overrides call the default first and then
+    // do what needs the window.
+    virtual void CreateWnd();
+
+private:
+    friend class TControl;
+    void DestroyHandle();
+
+    HWND handle_ = 0;
+    THost* handleHost_ = nullptr; // the host that created the window, which destroys it
+    std::vector<TControl*> controls_;
+};
+
+// A windowed control that paints itself (the base of charts and scales).
+class TCustomControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+};
+
+// A control without a window of its own (the base of labels and progress bars); it
+// paints into its own surface like any other control.
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+};
+
+} // namespace vcl

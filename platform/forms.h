@@ -1,0 +1,72 @@
+#pragma once
+// The application object and the screen: message processing, exception handling and
+// the cursor table, all served by the current host (platform/host.h).
+
+#include "platform/controls.h"
+#include "platform/host.h"
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace vcl {
+
+class TApplication : public TObject {
+public:
+    // Lets the host handle the window messages waiting now (input, timer ticks,
+    // deferred repaints) and returns without waiting for more.
+    void ProcessMessages();
+
+    // Hands the exception being handled to the host; call it inside a catch block. Out
+    // of a catch block it does nothing.
+    void HandleException(TObject* sender);
+    // Hands error to the host (a null error is ignored).
+    void HandleException(TObject* sender, std::exception_ptr error);
+
+    // Runs action and hands any exception it raises to HandleException, as a message
+    // loop does with everything it dispatches. Returns whether action finished normally.
+    bool Protect(TObject* sender, const std::function<void()>& action);
+};
+
+// The screen: its resolution and the cursor table.
+//
+// Cursor indices 0 and below are the platform's standard cursors (crDefault,
+// crArrow, ...; see platform/controls.h); an application registers its own cursors,
+// loaded with LoadCursorResource, at positive indices (the charts use 1 to 4).
+class TScreen : public TObject {
+public:
+    // Pixels per logical inch of the screen; 96.
+    int PixelsPerInch() const { return 96; }
+
+    // The application-wide cursor, shown over every control while it is not
+    // crDefault; default crDefault. Setting another value passes the cursor and its
+    // registered handle (0 for standard and unregistered ones) to the host; an
+    // unchanged value does nothing.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor value);
+
+    // The handle registered at index, or 0: standard cursors have no handle unless one
+    // is registered in their place, and neither has an unused index.
+    HCURSOR Cursors(int index) const;
+    // Registers handle at index (replacing any earlier one, also a standard cursor's);
+    // handle 0 removes the registration. When index is the current cursor the host
+    // shows the new one at once.
+    void SetCursors(int index, HCURSOR handle);
+    // Whether index names a standard cursor or a registered one.
+    bool HasCursor(int index) const;
+
+private:
+    TCursor cursor_ = crDefault;
+    std::map<int, HCURSOR> cursors_;
+};
+
+// A cursor from the program's resources by name, through the current host; 0 when it
+// has none of that name.
+HCURSOR LoadCursorResource(const std::string& name);
+
+// The application object and the screen, created on first use.
+TApplication* Application();
+TScreen* Screen();
+
+} // namespace vcl

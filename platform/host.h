@@ -1,0 +1,210 @@
+#pragma once
+// The host: what the window system provides to the platform layer.
+//
+// The controls, the application object, the screen and the timers never talk to a
+// window system directly; they call the current host. The Qt host shows surfaces in
+// widgets; the null host (the default) has no window system at all and records what it
+// is asked to do, so that tests and headless rendering can run and check it.
+//
+// Everything runs on the GUI thread; a host calls back into the library (Paint,
+// mouse messages, timer ticks) only on that thread and never from inside another
+// callback of the same control, except through ProcessMessages.
+
+#include "platform/controls.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+class TTimer;
+
+// An opaque cursor handle of the host; 0 means none.
+using HCURSOR = std::intptr_t;
+
+// The message text of an exception: Exception and std::exception give what(), anything
+// else "Unknown exception". A null pointer gives an empty text.
+std::string ExceptionMessage(std::exception_ptr error);
+
+class THost {
+public:
+    virtual ~THost() = default;
+
+    // --- messages -----------------------------------------------------------------------
+    // Handles the window messages waiting now (input, timer ticks, deferred repaints)
+    // and returns; never waits for new ones.
+    virtual void ProcessMessages() = 0;
+    // Shows or records an exception that reached the application (error is never
+    // null). May rethrow it.
+    virtual void HandleException(TObject* sender, std::exception_ptr error) = 0;
+
+    // --- cursors ------------------------------------------------------------------------
+    // The application-wide cursor: custom is the registered handle of cursor, or 0 for
+    // a standard cursor (shown by its index) and for an unknown index (shown as the
+    // default cursor).
+    virtual void SetCursor(TCursor cursor, HCURSOR custom) = 0;
+    // A cursor from the program's resources by name; 0 when there is no such resource.
+    virtual HCURSOR LoadCursorResource(const std::string& name) = 0;
+    // A control's own Cursor changed.
+    virtual void ControlCursorChanged(TControl* control) = 0;
+
+    // --- timers -------------------------------------------------------------------------
+    // Starts (or restarts) delivering timer->Tick() every intervalMs milliseconds
+    // (intervalMs > 0). Returns false when no timer is available.
+    virtual bool StartTimer(TTimer* timer, int intervalMs) = 0;
+    // Stops the ticks of timer; a timer that is not running is ignored.
+    virtual void StopTimer(TTimer* timer) = 0;
+
+    // --- windows and surfaces -----------------------------------------------------------
+    // Creates the window of control; 0 when that is not possible.
+    virtual HWND CreateWindowHandle(TWinControl* control) = 0;
+    virtual void DestroyWindowHandle(TWinControl* control, HWND handle) = 0;
+    // Schedules a repaint of control: later, on the GUI thread, the host calls
+    // control->Repaint(). Several requests before that repaint once.
+    virtual void InvalidateControl(TControl* control) = 0;
+    // The surface of control holds a new picture: show it. Setters of the components
+    // paint synchronously without telling the host, so a host that shows surfaces
+    // should also show them after every message it has delivered to the library.
+    virtual void PresentControl(TControl* control) = 0;
+    // Bounds, visibility, enabled state or parent of control changed.
+    virtual void ControlChanged(TControl* control) = 0;
+    // control is being destroyed: forget every reference to it (pending repaints,
+    // windows). Its timers have already been stopped.
+    virtual void ControlDestroyed(TControl* control) = 0;
+};
+
+// The current host; the default null host unless another one has been set.
+THost* Host();
+// Makes host the current host; nullptr selects the default null host again. The
+// caller keeps ownership and must keep host alive while it is current and while
+// windows or timers it started still exist.
+void SetHost(THost* host);
+
+// Makes a host current for the lifetime of the scope and then restores the previous
+// one.
+class TScopedHost {
+public:
+    explicit TScopedHost(THost* host) : previous_(Host()) { SetHost(host); }
+    ~TScopedHost() { SetHost(previous_); }
+    TScopedHost(const TScopedHost&) = delete;
+    TScopedHost& operator=(const TScopedHost&) = delete;
+
+private:
+    THost* previous_;
+};
+
+// No window system: nothing is shown and no message ever arrives by itself. Every
+// request is recorded, and tests drive what a window system would do: fire timer
+// ticks, run the deferred repaints, read the cursor, collect handled exceptions.
+class TNullHost : public THost {
+public:
+    enum TExceptionMode : std::uint8_t {
+        emKeep,    // keep the message (default)
+        emRethrow, // rethrow the exception to the caller of HandleException
+    };
+
+    // --- messages -----------------------------------------------------------------------
+    // Counts the call and runs the handler set with SetOnProcessMessages (which can
+    // play the part of user input arriving in the middle of a long operation).
+    void ProcessMessages() override;
+    int ProcessMessagesCount() const { return processMessagesCount_; }
+    void SetOnProcessMessages(std::function<void()> handler) {
+        onProcessMessages_ = std::move(handler);
+    }
+
+    // --- exceptions ---------------------------------------------------------------------
+    void HandleException(TObject* sender, std::exception_ptr error) override;
+    TExceptionMode ExceptionMode() const { return exceptionMode_; }
+    void SetExceptionMode(TExceptionMode value) { exceptionMode_ = value; }
+    // Messages of the exceptions kept, oldest first.
+    const std::vector<std::string>& ExceptionMessages() const { return exceptionMessages_; }
+    int ExceptionCount() const { return static_cast<int>(exceptionMessages_.size()); }
+    // The sender of the last exception kept (nullptr when none).
+    TObject* LastExceptionSender() const { return lastExceptionSender_; }
+    void ClearExceptions();
+
+    // --- cursors ------------------------------------------------------------------------
+    void SetCursor(TCursor cursor, HCURSOR custom) override;
+    // Gives every resource name its own handle (the same one on every call): there are
+    // no resources to check, but code that registers named cursors runs as usual. An
+    // empty name gives 0.
+    HCURSOR LoadCursorResource(const std::string& name) override;
+    void ControlCursorChanged(TControl*) override {}
+    TCursor Cursor() const { return cursor_; }             // crDefault at first
+    HCURSOR CursorHandle() const { return cursorHandle_; } // 0 at first
+    int SetCursorCount() const { return setCursorCount_; }
+    // The resource names asked for, in order (repeats included).
+    const std::vector<std::string>& LoadedCursorNames() const { return loadedCursorNames_; }
+
+    // --- timers -------------------------------------------------------------------------
+    bool StartTimer(TTimer* timer, int intervalMs) override;
+    void StopTimer(TTimer* timer) override;
+    // While false, StartTimer fails (a system out of timers). Default true.
+    void SetTimersAvailable(bool value) { timersAvailable_ = value; }
+    bool TimerRunning(const TTimer* timer) const { return timers_.count(timer) != 0; }
+    // The interval of a running timer, 0 for one that is not running.
+    int TimerInterval(const TTimer* timer) const;
+    int RunningTimerCount() const { return static_cast<int>(timers_.size()); }
+    // Delivers one tick to timer if it is running; returns whether it was.
+    bool FireTimer(TTimer* timer);
+    // Delivers one tick to every timer running now (a timer stopped by an earlier tick
+    // of the same round is skipped); returns the number of ticks delivered.
+    int FireAllTimers();
+
+    // --- windows and surfaces -----------------------------------------------------------
+    // Hands out handles 1, 2, 3, ...; while SetWindowsAvailable(false) it refuses.
+    HWND CreateWindowHandle(TWinControl* control) override;
+    void DestroyWindowHandle(TWinControl* control, HWND handle) override;
+    void SetWindowsAvailable(bool value) { windowsAvailable_ = value; }
+    int WindowCount() const { return static_cast<int>(windows_.size()); }
+
+    void InvalidateControl(TControl* control) override;
+    bool RepaintPending(const TControl* control) const { return pending_.count(control) != 0; }
+    int PendingRepaintCount() const { return static_cast<int>(pending_.size()); }
+    // Repaints every control invalidated so far (once each, in no particular order),
+    // as a window system would at its next paint; returns how many were repainted.
+    // Controls invalidated during this round wait for the next call. An exception from
+    // a Paint leaves the rest of the round pending and propagates.
+    int RunPendingRepaints();
+
+    void PresentControl(TControl* control) override { ++presentCounts_[control]; }
+    int PresentCount(const TControl* control) const;
+    void ControlChanged(TControl* control) override { ++changeCounts_[control]; }
+    int ChangeCount(const TControl* control) const;
+    void ControlDestroyed(TControl* control) override;
+
+private:
+    int processMessagesCount_ = 0;
+    std::function<void()> onProcessMessages_;
+
+    TExceptionMode exceptionMode_ = emKeep;
+    std::vector<std::string> exceptionMessages_;
+    TObject* lastExceptionSender_ = nullptr;
+
+    TCursor cursor_ = crDefault;
+    HCURSOR cursorHandle_ = 0;
+    int setCursorCount_ = 0;
+    std::vector<std::string> loadedCursorNames_;
+    std::map<std::string, HCURSOR> cursorResources_;
+
+    bool timersAvailable_ = true;
+    std::map<const TTimer*, int> timers_;
+
+    bool windowsAvailable_ = true;
+    HWND nextHandle_ = 1;
+    std::map<const TWinControl*, HWND> windows_;
+    std::set<TControl*, std::less<>> pending_;
+    std::set<TControl*, std::less<>>* repaintRound_ = nullptr;
+    std::map<const TControl*, int> presentCounts_;
+    std::map<const TControl*, int> changeCounts_;
+};
+
+// The null host that is current when no other host has been set.
+TNullHost* DefaultNullHost();
+
+} // namespace vcl
