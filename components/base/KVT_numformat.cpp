@@ -73,8 +73,9 @@ std::string FormatEngineering(int digits, double value) {
     digits = std::clamp(digits, MinEngineeringDigits, MaxEngineeringDigits);
     const int b = digits >= 2 ? digits - 1 : (digits <= -2 ? digits + 1 : 0);
     const int significantDecimals = std::abs(b);
-    if (value == 0.0 || !std::isfinite(value))
-        return FormatFixedWidth(1, significantDecimals, value);
+    // Zero is written as a plain 0 (also -0.0); NaN and infinities get their own text.
+    if (value == 0.0) return FormatFixedWidth(1, significantDecimals, 0.0L);
+    if (!std::isfinite(value)) return FormatFixedWidth(1, significantDecimals, value);
 
     const bool negative = value < 0.0;
     if (negative) value = -value;
