@@ -46,21 +46,32 @@ TickWalk WalkTicks(const TickWalkParams& params, const TickSink& sink) {
     return walk;
 }
 
+TickDivision LinearTickDivision(int minTicks, long double low, long double high) {
+    TickDivision division;
+    CalcTickStep(minTicks, low, high, division.firstTick, division.step, division.subDivisions);
+    return division;
+}
+
 void WalkLinearTicks(const TickWalkParams& params, const TickSink& sink) {
+    WalkLinearTicks(params, LinearTickDivision(params.minTicks, params.rangeLow, params.rangeHigh),
+                    sink);
+}
+
+void WalkLinearTicks(const TickWalkParams& params, const TickDivision& division,
+                     const TickSink& sink) {
     const long double low = params.rangeLow;
     const long double high = params.rangeHigh;
-    if (!std::isfinite(low) || !std::isfinite(high)) return;
-    long double first = 0.0L;
-    long double step = 0.0L;
-    std::uint16_t subDivisions = 1;
-    CalcTickStep(params.minTicks, low, high, first, step, subDivisions);
+    const long double first = division.firstTick;
+    const long double step = division.step;
+    const std::uint16_t subDivisions = std::max<std::uint16_t>(division.subDivisions, 1);
+    if (!std::isfinite(low) || !std::isfinite(high) || low == high) return;
     if (step == 0.0L || !std::isfinite(step) || !std::isfinite(first)) return;
 
     const long double dir = low < high ? 1.0L : -1.0L;
     const bool vertical = IsVerticalScale(params.scaleType);
 
     if (params.shortTicks) {
-        const long double sub = step / std::max<std::uint16_t>(subDivisions, 1);
+        const long double sub = step / subDivisions;
         const long double start = first - step;
         const long double slack = kEndSlack * std::fabs(sub);
         for (int k = 0; k < kMaxTickSteps; ++k) {

@@ -17,6 +17,7 @@
 #include "components/scale/scale_map.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace kvt {
@@ -70,11 +71,26 @@ TickWalk SelectTickWalk(const TickWalkParams& params);
 // Runs the walk SelectTickWalk chooses and returns it.
 TickWalk WalkTicks(const TickWalkParams& params, const TickSink& sink);
 
+// The main step of a linear walk: main ticks at firstTick + n x step, short ticks at
+// every step / subDivisions. Step 0 means no ticks.
+struct TickDivision {
+    long double firstTick = 0.0L;
+    long double step = 0.0L;
+    std::uint16_t subDivisions = 1;
+};
+
+// The division of a linear range by the step rule (CalcTickStep).
+TickDivision LinearTickDivision(int minTicks, long double low, long double high);
+
 // The linear walk on its own (whatever params.logarithmic says). Short ticks, when on,
 // come first and also fall on the main positions; then the main ticks, the first of
 // which is always visited. Vertical scales record every tick; horizontal scales record
 // the main ticks only while short ticks are off.
 void WalkLinearTicks(const TickWalkParams& params, const TickSink& sink);
+// The same over a given division; a step that does not advance the ticks, or one that
+// would visit more than kMaxTickSteps ticks in a pass, is cut off at that bound.
+void WalkLinearTicks(const TickWalkParams& params, const TickDivision& division,
+                     const TickSink& sink);
 
 // The logarithmic walk on its own; expects both range ends positive and at least a
 // decade apart (SelectTickWalk checks that) and visits nothing otherwise. Every tick
