@@ -365,7 +365,9 @@ bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime&
         millisecond < 0 || millisecond > 999)
         return false;
     const std::int64_t ms = hour * 3'600'000LL + minute * 60'000LL + second * 1000LL + millisecond;
-    time = static_cast<TDateTime>(ms) / static_cast<TDateTime>(kMsPerDay);
+    // Divided in extended precision and then stored, as the platform does; a direct
+    // double division can differ in the last bit.
+    time = static_cast<TDateTime>(static_cast<long double>(ms) / kMsPerDayExtended);
     return true;
 }
 

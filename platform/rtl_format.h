@@ -8,7 +8,8 @@
 // 2.675 (2.67499999999999982...) gives "2.67", and Format("%.0f", {2.5}) gives "3".
 //
 // The decimal point is always "." and the thousands separator ",", whatever the process
-// locale. NaN and infinities are written "NAN", "INF" and "-INF" by every routine.
+// locale. NaN and infinities are written "NAN", "INF" and "-INF" by every routine. A
+// value that rounds to zero is written without a sign ("%.2f" of -0.001 gives "0.00").
 
 #include <cstdint>
 #include <initializer_list>
@@ -101,7 +102,8 @@ std::string FloatToStr(long double value);
 
 // Str(X:Width:Decimals): fixed point with exactly Decimals decimals, halves away from
 // zero, no blank before positive numbers, right-aligned in Width; a longer text is kept
-// whole. Decimals < 0 selects the scientific form Str(value, width).
+// whole. Decimals < 0 selects the scientific form Str(value, width). Width and Decimals
+// above kMaxFormatField count as kMaxFormatField.
 std::string Str(long double value, int width, int decimals);
 
 // Str(X:Width): scientific form: a blank or "-", one digit, ".", k = Width - 9 further
