@@ -141,9 +141,12 @@ AmPmKind AmPmAt(std::string_view format, std::size_t at) {
     return kNoAmPm;
 }
 
-std::size_t SkipQuoted(std::string_view format, std::size_t at) {
-    const char quote = format[at];
-    const std::size_t close = format.find(quote, at + 1);
+// Quoted text starting with the quote at `at`: returns the position after its closing
+// quote and sets `text` to what lies between. An unterminated quote runs to the end.
+std::size_t SkipQuoted(std::string_view format, std::size_t at, std::string_view* text = nullptr) {
+    const std::size_t close = format.find(format[at], at + 1);
+    const std::size_t stop = close == std::string_view::npos ? format.size() : close;
+    if (text != nullptr) *text = format.substr(at + 1, stop - at - 1);
     return close == std::string_view::npos ? format.size() : close + 1;
 }
 
@@ -303,11 +306,9 @@ private:
                 break;
             case '"':
             case '\'': {
-                // An unterminated quote copies the rest of the format.
-                const std::size_t close = format.find(starter, i + 1);
-                const std::size_t stop = close == std::string_view::npos ? format.size() : close;
-                out_ += format.substr(i + 1, stop - i - 1);
-                i = close == std::string_view::npos ? format.size() : close + 1;
+                std::string_view text;
+                i = SkipQuoted(format, i, &text);
+                out_ += text;
                 break;
             }
             default:
