@@ -84,6 +84,7 @@ TEST(RtlFormatTest, ExponentAndFixedForms) {
         {"%e", {3.14159L}, "3.14159000000000E+000"},
         {"%.1e", {9.96L}, "1E+001"}, // one digit: no point; the carry adds an exponent
         {"%.3e", {0.0}, "0.00E+000"},
+        {"%.25e", {1.0L / 3.0L}, "3.33333333333333333E-001"}, // 18 digits exist at most
         {"%.3e", {1e-300L}, "1.00E-300"},
         {"%.3e", {6.02214076e1023L}, "6.02E+1023"},
         {"%f", {3.14159L}, "3.14"},
