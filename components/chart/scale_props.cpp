@@ -1,0 +1,261 @@
+#include "components/chart/scale_props.h"
+
+#include "components/scale/date_ticks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvt {
+
+namespace {
+
+// Range ends and widths below this count as zero or negative on a logarithmic axis.
+constexpr double kLogRangeFloor = 1e-100;
+
+constexpr int kMinDecPlaces = -3;
+constexpr int kMaxDecPlaces = 12;
+
+} // namespace
+
+// ===================================================================================
+// TScaleProps
+// ===================================================================================
+
+TScaleProps::TScaleProps()
+    : dateFormat_(std::make_unique<TDTLabel>()), font_(std::make_unique<vcl::TFont>()) {
+    // The owned date options start with a handler-less object; the chart installs its
+    // handler after construction.
+    SetStartDateFormat(*dateFormat_);
+    font_->SetOnChange([this](vcl::TObject*) { Changed(); });
+}
+
+TScaleProps::~TScaleProps() = default;
+
+void TScaleProps::Changed() {
+    if (onChange_) onChange_(this);
+}
+
+void TScaleProps::SetCaption(const std::string& value) {
+    caption_ = value;
+    Changed();
+}
+
+void TScaleProps::SetCaptionPosX(int value) {
+    captionPosX_ = value;
+    Changed();
+}
+
+void TScaleProps::SetCaptionPosY(int value) {
+    captionPosY_ = value;
+    Changed();
+}
+
+void TScaleProps::SetCaptionAlignment(vcl::TAlignment value) {
+    captionAlignment_ = value;
+    Changed();
+}
+
+void TScaleProps::SetCaptionAnchor(TScaleUnitAnchor value) {
+    captionAnchor_ = value;
+    Changed();
+}
+
+void TScaleProps::SetColorScale(TColor value) {
+    colorScale_ = value;
+    Changed();
+}
+
+void TScaleProps::SetDateFormat(const TDTLabel* value) {
+    if (value == nullptr) return;
+    dateFormat_->Assign(value);
+    Changed();
+}
+
+void TScaleProps::SetDecPlaces(int value) {
+    decPlaces_ = std::clamp(value, kMinDecPlaces, kMaxDecPlaces);
+    Changed();
+}
+
+void TScaleProps::SetFont(const vcl::TFont* value) {
+    if (value == nullptr) return;
+    font_->Assign(value); // notifies through the font's own handler as well
+    Changed();
+}
+
+void TScaleProps::SetLogarithmic(bool value) {
+    if (!value)
+        logarithmic_ = false;
+    else if (loading_ || (rangeLow_ >= kLogRangeFloor && rangeHigh_ >= kLogRangeFloor &&
+                          labelType_ != ftDateTime))
+        logarithmic_ = true;
+    Changed();
+}
+
+void TScaleProps::SetLabelType(TFigType value) {
+    labelType_ = value;
+    if (value == ftDateTime) logarithmic_ = false;
+    if (value == ftTime) decPlaces_ = 4;
+    Changed();
+}
+
+void TScaleProps::SetMinTicks(int value) {
+    minTicks_ = value;
+    Changed();
+}
+
+void TScaleProps::SetMinRange(double value) {
+    if (!(value > kLogRangeFloor) || !std::isfinite(value)) return;
+    if (std::fabs(rangeHigh_ - rangeLow_) >= value) {
+        minRange_ = value;
+        return;
+    }
+    const double mid = (rangeHigh_ + rangeLow_) / 2;
+    const double low = mid - value / 2;
+    const double high = mid + value / 2;
+    // A width near the top of the double range would push an end to infinity.
+    if (!std::isfinite(low) || !std::isfinite(high)) return;
+    minRange_ = value;
+    rangeLow_ = low;
+    rangeHigh_ = high;
+    Changed();
+}
+
+void TScaleProps::SetRangeLow(double value) {
+    if (std::isfinite(value)) {
+        if (std::fabs(rangeHigh_ - value) < minRange_) {
+            const double high = value + minRange_;
+            if (std::isfinite(high)) {
+                rangeLow_ = value;
+                rangeHigh_ = high;
+            }
+        } else if (!(logarithmic_ && value < kLogRangeFloor)) {
+            rangeLow_ = value;
+        }
+    }
+    Changed();
+}
+
+void TScaleProps::SetRangeHigh(double value) {
+    if (std::isfinite(value)) {
+        if (std::fabs(rangeLow_ - value) < minRange_) {
+            const double low = value - minRange_;
+            if (std::isfinite(low)) {
+                rangeHigh_ = value;
+                rangeLow_ = low;
+            }
+        } else if (!(logarithmic_ && value < kLogRangeFloor)) {
+            rangeHigh_ = value;
+        }
+    }
+    Changed();
+}
+
+void TScaleProps::SetShortTicks(bool value) {
+    shortTicks_ = value;
+    Changed();
+}
+
+void TScaleProps::SetScaleInscript(const std::string& value) {
+    scaleInscript_ = value;
+    Changed();
+}
+
+int TScaleProps::ScalePos() const {
+    return (scaleType_ == sctYL || scaleType_ == sctYR) ? vertPos_ : horizPos_;
+}
+
+void TScaleProps::SetScalePos(int value) {
+    if (scaleType_ == sctYL || scaleType_ == sctYR)
+        vertPos_ = value;
+    else
+        horizPos_ = value;
+    Changed();
+}
+
+void TScaleProps::SetUserTickText(const std::string& value) {
+    userTickText_ = value;
+    Changed();
+}
+
+void TScaleProps::SetVisible(bool value) {
+    visible_ = value;
+    Changed();
+}
+
+void TScaleProps::ChangeScaleType(TScaleType value) {
+    scaleType_ = value;
+    Changed();
+}
+
+void TScaleProps::Assign(const vcl::TPersistent* source) {
+    const auto* src = dynamic_cast<const TScaleProps*>(source);
+    if (src == nullptr) {
+        vcl::TPersistent::Assign(source);
+        return;
+    }
+    if (src == this) return;
+    caption_ = src->caption_;
+    captionPosX_ = src->captionPosX_;
+    captionPosY_ = src->captionPosY_;
+    captionAlignment_ = src->captionAlignment_;
+    captionAnchor_ = src->captionAnchor_;
+    colorScale_ = src->colorScale_;
+    dateFormat_->Assign(src->dateFormat_.get());
+    decPlaces_ = src->decPlaces_;
+    logarithmic_ = src->logarithmic_;
+    labelType_ = src->labelType_;
+    {
+        // The copy is silent: the font's own change handler is held back meanwhile.
+        TNotifyEvent fontHandler = font_->OnChange();
+        font_->SetOnChange(nullptr);
+        font_->Assign(src->font_.get());
+        font_->SetOnChange(std::move(fontHandler));
+    }
+    minTicks_ = src->minTicks_;
+    loading_ = src->loading_;
+    rangeLow_ = src->rangeLow_;
+    rangeHigh_ = src->rangeHigh_;
+    shortTicks_ = src->shortTicks_;
+    scaleInscript_ = src->scaleInscript_;
+    scaleType_ = src->scaleType_;
+    vertPos_ = src->vertPos_;
+    horizPos_ = src->horizPos_;
+    minRange_ = src->minRange_;
+    userTickText_ = src->userTickText_;
+    visible_ = src->visible_;
+}
+
+bool TScaleProps::IsSameKind(const vcl::TPersistent* dest) const {
+    return dynamic_cast<const TScaleProps*>(dest) != nullptr;
+}
+
+void TScaleProps::AssignTo(vcl::TPersistent* dest) const {
+    if (dest != nullptr && IsSameKind(dest))
+        dest->Assign(this);
+    else
+        vcl::TPersistent::AssignTo(dest);
+}
+
+// ===================================================================================
+// TScalePropsHoriz, TScalePropsVert
+// ===================================================================================
+
+void TScalePropsHoriz::SetScaleLocation(TScaleLocationHoriz value) {
+    scaleLocation_ = value;
+    ChangeScaleType(value == slTop ? sctXB : sctXT); // notifies once
+}
+
+bool TScalePropsHoriz::IsSameKind(const vcl::TPersistent* dest) const {
+    return dynamic_cast<const TScalePropsHoriz*>(dest) != nullptr;
+}
+
+void TScalePropsVert::SetScaleLocation(TScaleLocationVert value) {
+    scaleLocation_ = value;
+    ChangeScaleType(value == slLeft ? sctYR : sctYL);
+}
+
+bool TScalePropsVert::IsSameKind(const vcl::TPersistent* dest) const {
+    return dynamic_cast<const TScalePropsVert*>(dest) != nullptr;
+}
+
+} // namespace kvt
