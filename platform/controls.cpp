@@ -88,7 +88,9 @@ TBitmap* TControl::Surface() {
 }
 
 TCanvas* TControl::Canvas() {
-    return Surface()->Canvas();
+    TCanvas* canvas = Surface()->Canvas();
+    Host()->PresentControl(this);
+    return canvas;
 }
 
 void TControl::Invalidate() {

@@ -133,8 +133,10 @@ class THost;
 // Painting: Paint draws the whole control into Canvas(), the canvas of the surface
 // bitmap. Components call Paint directly whenever they change; Invalidate asks the
 // host to call it later instead; Repaint paints at once and has the host show the
-// result. The surface is allocated on first use of Canvas() or Surface(), so a control
-// that only ever draws into other canvases (an embedded helper) holds no pixels.
+// result. Asking for Canvas() tells the host that the surface is being drawn, so that it
+// shows the new picture once the current message is done. The surface is allocated on
+// first use of Canvas() or Surface(), so a control that only ever draws into other
+// canvases (an embedded helper) holds no pixels.
 //
 // Mouse input arrives through the message entry points (MouseButtonDown, ...), which a
 // host calls in the platform's order and which the control answers with the
@@ -189,7 +191,9 @@ public:
     const TFont* Font() const { return &font_; }
     void SetFont(const TFont* value);
 
-    // The surface bitmap, Width x Height pixels, and its canvas.
+    // The surface bitmap, Width x Height pixels, and its canvas. Canvas() also tells the
+    // host that the surface is being drawn (THost::PresentControl); Surface() does not,
+    // so a host reads the pixels through it.
     TBitmap* Surface();
     TCanvas* Canvas();
     bool SurfaceAllocated() const { return surface_ != nullptr; }

@@ -67,9 +67,11 @@ public:
     // Schedules a repaint of control: later, on the GUI thread, the host calls
     // control->Repaint(). Several requests before that repaint once.
     virtual void InvalidateControl(TControl* control) = 0;
-    // The surface of control holds a new picture: show it. Setters of the components
-    // paint synchronously without telling the host, so a host that shows surfaces
-    // should also show them after every message it has delivered to the library.
+    // The surface of control is about to get or has got a new picture: show it once
+    // the message being handled now is done (a Qt host calls QWidget::update). Called
+    // by Repaint and whenever a control hands out its Canvas(), so the direct Paint
+    // calls of the components' setters reach the screen too. Must not call back into
+    // the control; to read the pixels, a host uses Surface(), which does not call this.
     virtual void PresentControl(TControl* control) = 0;
     // Bounds, visibility, enabled state or parent of control changed.
     virtual void ControlChanged(TControl* control) = 0;

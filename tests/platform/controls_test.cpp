@@ -170,16 +170,24 @@ TEST_F(ControlsTest, SetWidthGoesThroughTheVirtualSetBounds) {
 
 // --- painting ------------------------------------------------------------------------
 
-TEST_F(ControlsTest, PaintReachesTheSurfaceAndRepaintPresentsIt) {
+TEST_F(ControlsTest, PaintReachesTheSurfaceAndTheHostIsTold) {
     TProbe probe(nullptr);
     probe.SetBounds(0, 0, 4, 3);
-    probe.Repaint();
+    EXPECT_EQ(host.PresentCount(&probe), 0);
+    probe.Paint(); // directly, as the components' setters do
     EXPECT_EQ(probe.paints, 1);
-    EXPECT_EQ(host.PresentCount(&probe), 1);
+    const int presented = host.PresentCount(&probe);
+    EXPECT_GT(presented, 0);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(probe.Canvas()->Pixel(x, y), clRed) << x << "," << y;
-    EXPECT_EQ(probe.Surface()->ScanLine(0)[0], ColorToPixel(clRed));
+            EXPECT_EQ(probe.Surface()->ScanLine(y)[x], ColorToPixel(clRed)) << x << "," << y;
+    EXPECT_EQ(host.PresentCount(&probe), presented); // reading the pixels tells nobody
+
+    probe.fill = clBlue;
+    probe.Repaint();
+    EXPECT_EQ(probe.paints, 2);
+    EXPECT_GT(host.PresentCount(&probe), presented);
+    EXPECT_EQ(probe.Surface()->ScanLine(2)[3], ColorToPixel(clBlue));
 }
 
 TEST_F(ControlsTest, ResizeKeepsTheOverlapAndMakesNewPixelsWhite) {
@@ -200,7 +208,7 @@ TEST_F(ControlsTest, InvalidateDefersThePaintUntilTheHostRepaints) {
     EXPECT_TRUE(host.RepaintPending(&probe));
     EXPECT_EQ(host.RunPendingRepaints(), 1);
     EXPECT_EQ(probe.paints, 1);
-    EXPECT_EQ(host.PresentCount(&probe), 1);
+    EXPECT_GT(host.PresentCount(&probe), 0);
     EXPECT_FALSE(host.RepaintPending(&probe));
 }
 
