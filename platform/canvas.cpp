@@ -16,9 +16,6 @@ using raster::Coverage;
 using raster::FixedPoint;
 using raster::RasterSurface;
 
-// Sub-pixel precision of the corners of wide-pen bands.
-constexpr int kBandShift = 8;
-
 std::uint32_t PixelOf(TColor color) {
     return ColorToPixel(ColorToRGB(color));
 }
@@ -31,38 +28,71 @@ struct Vertex {
     std::int64_t y;
 };
 
-// The band a wide pen covers along one segment: the segment widened by half the pen
-// width to each side (the round ends come from the dots at the vertices).
+// Nearest integer, halves up, as the platform rounds the corners of a pen band.
+std::int64_t RoundHalfUp(double v) {
+    return static_cast<std::int64_t>(std::floor(v + 0.5));
+}
+
+// The band a wide pen covers along one segment; the round ends come from the dots at
+// the vertices. Axis-parallel segments give a rectangle w pixels across, leaning up or
+// left for even widths. Slanted ones give a quadrilateral whose corners are the end
+// points moved by the rounded half-width across the segment; the side facing up (or
+// left) gets the half-width rounded from w/2 + 1/2, the other from w/2, which is how the
+// platform splits an odd pixel.
 void AddBand(Coverage& coverage, Vertex a, Vertex b, int width) {
-    const double dx = static_cast<double>(b.x - a.x);
-    const double dy = static_cast<double>(b.y - a.y);
-    const double length = std::hypot(dx, dy);
-    if (length == 0) return;
-    const double scale = static_cast<double>(1 << kBandShift);
-    const double nx = -dy / length * width / 2.0;
-    const double ny = dx / length * width / 2.0;
-    auto fixed = [&](std::int64_t x, std::int64_t y, double ox, double oy) {
-        return FixedPoint{static_cast<std::int64_t>(x) * (1 << kBandShift) +
-                              static_cast<std::int64_t>(std::llround(ox * scale)),
-                          static_cast<std::int64_t>(y) * (1 << kBandShift) +
-                              static_cast<std::int64_t>(std::llround(oy * scale))};
-    };
-    const FixedPoint quad[4] = {fixed(a.x, a.y, nx, ny), fixed(b.x, b.y, nx, ny),
-                                fixed(b.x, b.y, -nx, -ny), fixed(a.x, a.y, -nx, -ny)};
-    coverage.AddPolygon(quad, kBandShift);
+    const std::int64_t dx = b.x - a.x;
+    const std::int64_t dy = b.y - a.y;
+    if (dx == 0 && dy == 0) return;
+    if (dy == 0) {
+        coverage.AddRect(std::min(a.x, b.x), a.y - width / 2, std::max(a.x, b.x),
+                         a.y - width / 2 + width);
+        return;
+    }
+    if (dx == 0) {
+        coverage.AddRect(a.x - width / 2, std::min(a.y, b.y), a.x - width / 2 + width,
+                         std::max(a.y, b.y));
+        return;
+    }
+    const double length = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+    const double widthX = width * std::fabs(static_cast<double>(dy)) / length;
+    const double widthY = width * std::fabs(static_cast<double>(dx)) / length;
+    Vertex narrow{RoundHalfUp(widthX / 2), RoundHalfUp(widthY / 2)};
+    Vertex wide{RoundHalfUp((widthX + 1) / 2), RoundHalfUp((widthY + 1) / 2)};
+    if (dx < 0) {
+        wide.y = -wide.y;
+        narrow.y = -narrow.y;
+    }
+    if (dy < 0) {
+        std::swap(narrow, wide);
+        narrow.x = -narrow.x;
+        wide.x = -wide.x;
+    }
+    const FixedPoint quad[4] = {{a.x - narrow.x, a.y + narrow.y},
+                                {a.x + wide.x, a.y - wide.y},
+                                {b.x + wide.x, b.y - wide.y},
+                                {b.x - narrow.x, b.y + narrow.y}};
+    coverage.AddPolygon(quad, 0);
 }
 
 } // namespace
 
+// The band a wide pen paints along a path: the segment bands and a round dot at every
+// vertex, as one area so that a raster operation touches each pixel once.
+static void AddWidePath(Coverage& coverage, std::span<const Vertex> path, bool closed, int width) {
+    const std::size_t segments = closed ? path.size() : path.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i)
+        AddBand(coverage, path[i], path[(i + 1) % path.size()], width);
+    for (const Vertex& v : path)
+        coverage.AddDot(v.x, v.y, width);
+}
+
 // Strokes an open or closed path with the current pen: a 1-pixel pen walks the segments
-// with one running dash pattern, a wide pen paints the union of the segment bands and
-// round dots at every vertex in one pass, so a raster operation touches each pixel once.
+// with one running dash pattern, a wide pen paints its band.
 static void StrokePath(TBitmap* target, const TPen& pen, const TBrush& brush,
                        std::span<const Vertex> path, bool closed) {
     if (pen.Style() == psClear || path.size() < 2) return;
     RasterSurface surface(target);
     const std::uint32_t pixel = PixelOf(pen.Color());
-    const std::size_t segments = closed ? path.size() : path.size() - 1;
     if (pen.Width() <= 1) {
         CosmeticPen cosmetic;
         cosmetic.pixel = pixel;
@@ -71,6 +101,7 @@ static void StrokePath(TBitmap* target, const TPen& pen, const TBrush& brush,
         cosmetic.opaqueGaps = brush.Style() == bsSolid;
         cosmetic.gapPixel = PixelOf(brush.Color());
         std::int64_t patternPos = 0;
+        const std::size_t segments = closed ? path.size() : path.size() - 1;
         for (std::size_t i = 0; i < segments; ++i) {
             const Vertex a = path[i];
             const Vertex b = path[(i + 1) % path.size()];
@@ -79,10 +110,7 @@ static void StrokePath(TBitmap* target, const TPen& pen, const TBrush& brush,
         return;
     }
     Coverage coverage(surface);
-    for (std::size_t i = 0; i < segments; ++i)
-        AddBand(coverage, path[i], path[(i + 1) % path.size()], pen.Width());
-    for (const Vertex& v : path)
-        coverage.AddDot(v.x, v.y, pen.Width());
+    AddWidePath(coverage, path, closed, pen.Width());
     coverage.Paint(surface, pixel, pen.Mode());
 }
 
@@ -119,14 +147,27 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
 
 void TCanvas::Polygon(std::span<const TPoint> points) {
     if (points.size() < 2) return;
-    if (brush_.Style() == bsSolid) {
-        RasterSurface surface(target_);
-        raster::FillPolygon(surface, points, PixelOf(brush_.Color()), pen_.Mode());
-    }
     std::vector<Vertex> path;
     path.reserve(points.size());
     for (const TPoint& p : points)
         path.push_back({p.X, p.Y});
+    if (brush_.Style() == bsSolid) {
+        RasterSurface surface(target_);
+        std::vector<FixedPoint> corners;
+        corners.reserve(points.size());
+        for (const TPoint& p : points)
+            corners.push_back({p.X, p.Y});
+        Coverage interior(surface);
+        interior.AddPolygon(corners, 0);
+        // Under a wide pen the brush shows only where the band leaves the interior free;
+        // a 1-pixel outline is simply drawn over the interior.
+        if (pen_.Style() != psClear && pen_.Width() > 1) {
+            Coverage band(surface);
+            AddWidePath(band, path, true, pen_.Width());
+            interior.Subtract(band);
+        }
+        interior.Paint(surface, PixelOf(brush_.Color()), pen_.Mode());
+    }
     StrokePath(target_, pen_, brush_, path, true);
 }
 
@@ -147,15 +188,21 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     }
     const int width = std::max(1, pen_.Width());
     if (pen_.Style() == psInsideFrame && width > 1) {
-        // Shrink the outline so that the whole band stays inside the rectangle.
+        // Shrink the outline so that the whole band stays inside the rectangle. A pen
+        // wider than the rectangle makes the sides cross over, as on the platform.
         l += width / 2;
         t += width / 2;
         r -= (width - 1) / 2;
         b -= (width - 1) / 2;
-        if (r <= l) r = l + 1;
-        if (b <= t) b = t + 1;
     }
-    if (fill) surface.FillRect(l + 1, t + 1, r - 1, b - 1, brushPixel, pen_.Mode());
+    // The brush fills what lies inside the outline's band: for a 1-pixel pen the
+    // rectangle less its outline, for a wide pen less the inner half of the band.
+    if (fill) {
+        const int inner = (width + 1) / 2;
+        const int outer = width / 2;
+        surface.FillRect(l + inner, t + inner, r - 1 - outer, b - 1 - outer, brushPixel,
+                         pen_.Mode());
+    }
     // The outline starts at the top-right corner and runs counter-clockwise on screen,
     // which fixes where the dash pattern of a broken pen falls.
     const Vertex path[4] = {{r - 1, t}, {l, t}, {l, b - 1}, {r - 1, b - 1}};
@@ -176,7 +223,20 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 void TCanvas::FillRect(const TRect& r) {
     if (brush_.Style() == bsClear) return;
     RasterSurface surface(target_);
-    surface.FillRect(r.Left, r.Top, r.Right, r.Bottom, PixelOf(brush_.Color()), pmCopy);
+    // A reversed side covers the pixels from the smaller coordinate + 1 up to the larger
+    // one, both included: the platform fills a rectangle of negative extent that way.
+    std::int64_t l = r.Left, t = r.Top, rr = r.Right, b = r.Bottom;
+    if (l > rr) {
+        std::swap(l, rr);
+        ++l;
+        ++rr;
+    }
+    if (t > b) {
+        std::swap(t, b);
+        ++t;
+        ++b;
+    }
+    surface.FillRect(l, t, rr, b, PixelOf(brush_.Color()), pmCopy);
 }
 
 void TCanvas::FrameRect(const TRect& r) {

@@ -1,7 +1,6 @@
 #include "platform/raster_fill.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace vcl::raster {
@@ -20,37 +19,45 @@ i128 CeilDiv(i128 num, i128 den) {
     return q;
 }
 
-// Column insets of the rows of a wide pen's dot, from the top row down to the middle,
-// as the platform draws them for widths 2 to 16 (the lower half mirrors the upper one
-// and every row is symmetric). They are not quite a sampled circle, so they are kept
-// as measured; wider pens use the sampled circle.
-constexpr std::array<std::array<std::uint8_t, 8>, 15> kDotInsets = {{
-    {0},
-    {1, 0},
-    {1, 0},
-    {1, 0, 0},
-    {2, 1, 0},
-    {2, 1, 0, 0},
-    {2, 1, 0, 0},
-    {3, 1, 1, 0, 0},
-    {3, 2, 1, 0, 0},
-    {3, 2, 1, 0, 0, 0},
-    {4, 2, 1, 1, 0, 0},
-    {4, 3, 2, 1, 0, 0, 0},
-    {5, 3, 2, 1, 1, 0, 0},
-    {5, 3, 2, 1, 1, 0, 0, 0},
-    {5, 4, 2, 2, 1, 0, 0, 0},
-}};
-
-int DotInset(int width, int row) {
-    const int fromEdge = std::min(row, width - 1 - row);
-    if (width >= 2 && width <= 16)
-        return kDotInsets[static_cast<std::size_t>(width - 2)][static_cast<std::size_t>(fromEdge)];
-    // Pixel centres within the circle of diameter `width` around the cell centre.
-    const double r = width / 2.0;
-    const double dy = fromEdge + 0.5 - r;
-    const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
-    return std::max(0, static_cast<int>(std::ceil(r - half - 0.5)));
+// The column insets of the rows of a wide pen's round dot of the given width, top row
+// first. The dot is the ellipse inscribed in a (w+1) x (w+1) cell, less its right
+// column and bottom row, traced with an integer midpoint walk (Zingl's ellipse
+// algorithm); this is the shape the platform gives wide pens at their ends and joints.
+std::vector<int> DotInsets(int width) {
+    const int size = width; // the cell loses one column and one row of its w + 1
+    std::vector<int> insets(static_cast<std::size_t>(size), 0);
+    if (size < 2) return insets;
+    const std::int64_t a = size - 1;
+    const std::int64_t b = size - 1;
+    const std::int64_t asq = 8 * a * a;
+    const std::int64_t bsq = 8 * b * b;
+    std::int64_t dx = 4 * b * b * (1 - a);
+    std::int64_t dy = 4 * a * a * (1 + (b % 2));
+    std::int64_t err = dx + dy + a * a * (b % 2);
+    std::int64_t x = 0;
+    std::int64_t y = size / 2;
+    // Row y of the lower half gets inset x; the walk goes from the middle row down.
+    std::vector<int> lower(static_cast<std::size_t>(size) + 2, 0);
+    while (x <= size / 2) {
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dx) {
+            ++x;
+            dx += bsq;
+            err += dx;
+        }
+        if (e2 <= dy) {
+            ++y;
+            dy += asq;
+            err += dy;
+            if (y < static_cast<std::int64_t>(lower.size()))
+                lower[static_cast<std::size_t>(y)] = static_cast<int>(x);
+        }
+    }
+    for (int i = 0; i < size; ++i) {
+        const int source = i < size / 2 ? static_cast<int>(b) - i : i;
+        insets[static_cast<std::size_t>(i)] = lower[static_cast<std::size_t>(source)];
+    }
+    return insets;
 }
 
 } // namespace
@@ -85,8 +92,13 @@ void Coverage::AddDot(std::int64_t x, std::int64_t y, int width) {
     const std::int64_t top = y - width / 2;
     const std::int64_t first = std::max(top, top_);
     const std::int64_t last = std::min(top + width, bottom_);
+    if (first >= last) return;
+    if (dotWidth_ != width) {
+        dotInsets_ = DotInsets(width);
+        dotWidth_ = width;
+    }
     for (std::int64_t row = first; row < last; ++row) {
-        const int inset = DotInset(width, static_cast<int>(row - top));
+        const int inset = dotInsets_[static_cast<std::size_t>(row - top)];
         AddSpan(row, left + inset, left + width - inset);
     }
 }
@@ -128,36 +140,51 @@ void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
     }
 }
 
-void Coverage::Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        auto& spans = rows_[i];
-        if (spans.empty()) continue;
+void Coverage::Normalize() {
+    for (auto& spans : rows_) {
+        if (spans.size() < 2) continue;
         std::sort(spans.begin(), spans.end());
-        const std::int64_t y = top_ + static_cast<std::int64_t>(i);
-        std::int64_t x0 = spans[0].first;
-        std::int64_t x1 = spans[0].second;
+        std::size_t out = 0;
         for (std::size_t k = 1; k < spans.size(); ++k) {
-            if (spans[k].first <= x1) {
-                x1 = std::max(x1, spans[k].second);
-                continue;
+            if (spans[k].first <= spans[out].second) {
+                spans[out].second = std::max(spans[out].second, spans[k].second);
+            } else {
+                spans[++out] = spans[k];
             }
-            surface.HSpan(x0, x1, y, pixel, mode);
-            x0 = spans[k].first;
-            x1 = spans[k].second;
         }
-        surface.HSpan(x0, x1, y, pixel, mode);
+        spans.resize(out + 1);
     }
 }
 
-void FillPolygon(RasterSurface& surface, std::span<const TPoint> points, std::uint32_t pixel,
-                 TPenMode mode) {
-    std::vector<FixedPoint> fixed;
-    fixed.reserve(points.size());
-    for (const TPoint& p : points)
-        fixed.push_back({p.X, p.Y});
-    Coverage coverage(surface);
-    coverage.AddPolygon(fixed, 0);
-    coverage.Paint(surface, pixel, mode);
+void Coverage::Subtract(Coverage& other) {
+    Normalize();
+    other.Normalize();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const std::int64_t y = top_ + static_cast<std::int64_t>(i);
+        if (y < other.top_ || y >= other.bottom_) continue;
+        const auto& holes = other.rows_[static_cast<std::size_t>(y - other.top_)];
+        if (holes.empty() || rows_[i].empty()) continue;
+        std::vector<std::pair<std::int64_t, std::int64_t>> kept;
+        for (auto [x0, x1] : rows_[i]) {
+            for (const auto& [h0, h1] : holes) {
+                if (h1 <= x0 || h0 >= x1) continue;
+                if (h0 > x0) kept.emplace_back(x0, h0);
+                x0 = std::max(x0, h1);
+                if (x0 >= x1) break;
+            }
+            if (x0 < x1) kept.emplace_back(x0, x1);
+        }
+        rows_[i] = std::move(kept);
+    }
+}
+
+void Coverage::Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) {
+    Normalize();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const std::int64_t y = top_ + static_cast<std::int64_t>(i);
+        for (const auto& [x0, x1] : rows_[i])
+            surface.HSpan(x0, x1, y, pixel, mode);
+    }
 }
 
 } // namespace vcl::raster

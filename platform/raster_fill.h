@@ -31,14 +31,20 @@ public:
     // That puts left and top boundaries inside and right and bottom ones outside.
     void AddPolygon(std::span<const FixedPoint> points, int shift);
     // The round dot a wide pen of width w (> 1) leaves at point (x, y): a w x w cell from
-    // (x - w/2, y - w/2) with its corners cut off.
+    // (x - w/2, y - w/2) with its corners rounded off.
     void AddDot(std::int64_t x, std::int64_t y, int width);
     // The rows [top, bottom) of columns [left, right).
     void AddRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
+    // Removes the pixels that `other` covers.
+    void Subtract(Coverage& other);
+
     void Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode);
 
 private:
+    // Sorts the spans of every row and merges overlapping ones.
+    void Normalize();
+
     void AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1);
 
     std::int64_t top_ = 0;
@@ -46,10 +52,8 @@ private:
     std::int64_t left_ = 0;
     std::int64_t right_ = 0;
     std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> rows_;
+    int dotWidth_ = 0; // the width dotInsets_ was made for
+    std::vector<int> dotInsets_;
 };
-
-// Fills the interior of a polygon with integer vertices (see Coverage::AddPolygon).
-void FillPolygon(RasterSurface& surface, std::span<const TPoint> points, std::uint32_t pixel,
-                 TPenMode mode);
 
 } // namespace vcl::raster
