@@ -20,6 +20,15 @@
 #include <tuple>
 #include <unordered_map>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few hundred bytes once, while it parses its configuration files;
+// the leak checker of sanitizer builds is told so rather than failing every program that
+// draws text.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace vcl::text {
 
 namespace {
