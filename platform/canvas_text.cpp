@@ -3,6 +3,7 @@
 
 #include "platform/font_engine.h"
 #include "platform/graphics.h"
+#include "platform/raster_fill.h"
 #include "platform/raster_surface.h"
 
 #include <algorithm>
@@ -78,44 +79,6 @@ private:
     double c_ = 1, s_ = 0;
 };
 
-struct DevicePoint {
-    double x, y;
-};
-
-// Fills the pixels whose centres lie inside a convex quadrilateral, clipped.
-void FillQuad(raster::RasterSurface& surface, const std::array<DevicePoint, 4>& q,
-              std::uint32_t pixel) {
-    double minY = q[0].y, maxY = q[0].y;
-    for (const auto& p : q) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const TRect clip = surface.Clip();
-    const double top = std::max<double>(std::floor(minY), clip.Top);
-    const double bottom = std::min<double>(std::ceil(maxY), clip.Bottom);
-    for (double row = top; row < bottom; ++row) {
-        const double yc = row + 0.5;
-        double xl = std::numeric_limits<double>::infinity();
-        double xr = -xl;
-        for (int i = 0; i < 4; ++i) {
-            const DevicePoint& a = q[i];
-            const DevicePoint& b = q[(i + 1) % 4];
-            if ((a.y <= yc && b.y > yc) || (b.y <= yc && a.y > yc)) {
-                const double xi = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
-                xl = std::min(xl, xi);
-                xr = std::max(xr, xi);
-            }
-        }
-        if (!(xl < xr)) continue;
-        // Pixel x is inside when its centre x + 0.5 lies in [xl, xr).
-        const double x0 = std::max<double>(std::ceil(xl - 0.5), clip.Left);
-        const double x1 = std::min<double>(std::ceil(xr - 0.5), clip.Right);
-        if (x0 < x1)
-            surface.HSpan(static_cast<std::int64_t>(x0), static_cast<std::int64_t>(x1),
-                          static_cast<std::int64_t>(row), pixel, pmCopy);
-    }
-}
-
 // Fills the text-space rectangle [u0, u1) x [v0, v1).
 void FillTextRect(raster::RasterSurface& surface, const TextFrame& frame, std::int64_t u0,
                   std::int64_t v0, std::int64_t u1, std::int64_t v1, std::uint32_t pixel) {
@@ -128,12 +91,19 @@ void FillTextRect(raster::RasterSurface& surface, const TextFrame& frame, std::i
                          pixel, pmCopy);
         return;
     }
-    std::array<DevicePoint, 4> q;
+    // A turned rectangle is filled as a polygon with sub-pixel vertices.
+    constexpr int shift = 8;
+    std::array<raster::FixedPoint, 4> corners;
     const std::array<std::int64_t, 4> us{u0, u1, u1, u0};
     const std::array<std::int64_t, 4> vs{v0, v0, v1, v1};
-    for (int i = 0; i < 4; ++i)
-        frame.Map(static_cast<double>(us[i]), static_cast<double>(vs[i]), q[i].x, q[i].y);
-    FillQuad(surface, q, pixel);
+    for (int i = 0; i < 4; ++i) {
+        double dx, dy;
+        frame.Map(static_cast<double>(us[i]), static_cast<double>(vs[i]), dx, dy);
+        corners[i] = {std::llround(std::ldexp(dx, shift)), std::llround(std::ldexp(dy, shift))};
+    }
+    raster::Coverage coverage(surface);
+    coverage.AddPolygon(corners, shift);
+    coverage.Paint(surface, pixel, pmCopy);
 }
 
 struct TextColors {
