@@ -11,7 +11,7 @@ namespace vcl {
 // ===================================================================================
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
-    font_.SetOnChange([this](TObject*) { FontChanged(); });
+    font_.SetOnChange([this](TObject*) { FontValuesChanged(); });
 }
 
 TControl::~TControl() {
@@ -69,6 +69,7 @@ void TControl::SetParent(TWinControl* value) {
     }
     parent_ = value;
     if (parent_) parent_->controls_.push_back(this);
+    AdoptParentFont();
     Host()->ControlChanged(this);
 }
 
@@ -80,6 +81,38 @@ void TControl::SetCursor(TCursor value) {
 
 void TControl::SetFont(const TFont* value) {
     if (value != nullptr && value != &font_) font_.Assign(value);
+}
+
+void TControl::SetParentFont(bool value) {
+    if (value == parentFont_) return;
+    parentFont_ = value;
+    if (parentFont_) AdoptParentFont();
+}
+
+void TControl::AdoptParentFont() {
+    if (!parentFont_ || parent_ == nullptr) return;
+    adoptingParentFont_ = true;
+    try {
+        font_.Assign(parent_->Font());
+    } catch (...) {
+        adoptingParentFont_ = false;
+        throw;
+    }
+    adoptingParentFont_ = false;
+}
+
+void TControl::FontValuesChanged() {
+    // A font of its own: the control stops following its parent.
+    if (!adoptingParentFont_) parentFont_ = false;
+    if (auto* container = dynamic_cast<TWinControl*>(this)) {
+        // A copy: a child's handler may move controls around.
+        const std::vector<TControl*> children = container->controls_;
+        for (TControl* child : children)
+            if (std::find(container->controls_.begin(), container->controls_.end(), child) !=
+                container->controls_.end())
+                child->AdoptParentFont();
+    }
+    FontChanged();
 }
 
 TBitmap* TControl::Surface() {

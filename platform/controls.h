@@ -190,6 +190,12 @@ public:
     TFont* Font() { return &font_; }
     const TFont* Font() const { return &font_; }
     void SetFont(const TFont* value);
+    // Whether the control uses its parent's font; default true. While it is set, the
+    // font follows the parent's font (on getting a parent and on every change of the
+    // parent's font); changing the control's own font clears it. Setting it to true
+    // copies the parent's font at once.
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool value);
 
     // The surface bitmap, Width x Height pixels, and its canvas. Canvas() also tells the
     // host that the surface is being drawn (THost::PresentControl); Surface() does not,
@@ -260,6 +266,8 @@ protected:
 private:
     friend class TWinControl;
     bool ReceivesInput() const { return visible_ && enabled_; }
+    void FontValuesChanged();
+    void AdoptParentFont();
 
     int left_ = 0;
     int top_ = 0;
@@ -268,6 +276,8 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     bool leftPressed_ = false;
+    bool parentFont_ = true;
+    bool adoptingParentFont_ = false;
     TCursor cursor_ = crDefault;
     TWinControl* parent_ = nullptr;
     TFont font_;

@@ -241,6 +241,30 @@ TEST_F(ControlsTest, FontChangeInvalidates) {
     EXPECT_EQ(probe.Font()->Name(), "Arial");
 }
 
+TEST_F(ControlsTest, ParentFontFollowsTheParentUntilTheControlGetsItsOwn) {
+    TWinControl form(nullptr);
+    form.Font()->SetHeight(-13);
+    TProbe chart(nullptr);
+    TProbe legend(nullptr);
+    EXPECT_TRUE(chart.ParentFont());
+    chart.SetParent(&form);
+    legend.SetParent(&form);
+    EXPECT_EQ(chart.Font()->Height(), -13); // adopted on getting a parent
+    EXPECT_TRUE(chart.ParentFont());
+
+    legend.Font()->SetName("Arial"); // a font of its own
+    EXPECT_FALSE(legend.ParentFont());
+
+    form.Font()->SetHeight(-16);
+    EXPECT_EQ(chart.Font()->Height(), -16);  // still following
+    EXPECT_EQ(legend.Font()->Height(), -13); // not any more
+    EXPECT_EQ(legend.Font()->Name(), "Arial");
+
+    legend.SetParentFont(true);
+    EXPECT_EQ(legend.Font()->Height(), -16);
+    EXPECT_EQ(legend.Font()->Name(), form.Font()->Name());
+}
+
 // --- mouse -----------------------------------------------------------------------------
 
 TEST_F(ControlsTest, PressAndReleaseInsideClickBetweenDownAndUp) {
