@@ -166,6 +166,10 @@ void TControl::MouseButtonUp(TMouseButton button, TShiftState shift, int x, int 
 
 void TControl::MouseMoveMessage(TShiftState shift, int x, int y) {
     if (!ReceivesInput()) return;
+    WMMouseMove(shift, x, y);
+}
+
+void TControl::WMMouseMove(TShiftState shift, int x, int y) {
     MouseMove(shift, x, y);
 }
 

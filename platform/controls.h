@@ -243,16 +243,18 @@ public:
     // Release: Click when the left button was pressed on this control and is released
     // inside it, then MouseUp.
     void MouseButtonUp(TMouseButton button, TShiftState shift, int x, int y);
-    // The raw mouse-move message. The default calls MouseMove; controls that must act
-    // around the platform's handling (a re-entry guard, say) override it and call the
-    // default.
-    virtual void MouseMoveMessage(TShiftState shift, int x, int y);
+    // A mouse move: WMMouseMove, which calls MouseMove.
+    void MouseMoveMessage(TShiftState shift, int x, int y);
 
     // The dialog-code query: which keys the control wants (DLGC_* bits). Default 0.
     virtual int DialogCode() const { return 0; }
 
 protected:
     // --- overridable handling ---------------------------------------------------------
+    // The raw mouse-move message. The default calls MouseMove; controls that must act
+    // around the platform's handling (a re-entry guard, say) override it and call the
+    // default.
+    virtual void WMMouseMove(TShiftState shift, int x, int y);
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);

@@ -356,14 +356,19 @@ TEST_F(ControlsTest, RawMouseMoveCanBeWrapped) {
     class TGuarded : public TProbe {
     public:
         using TProbe::TProbe;
-        void MouseMoveMessage(TShiftState shift, int x, int y) override {
+
+    protected:
+        void WMMouseMove(TShiftState shift, int x, int y) override {
             log.push_back("before");
-            TProbe::MouseMoveMessage(shift, x, y);
+            TProbe::WMMouseMove(shift, x, y);
             log.push_back("after");
         }
     } control(nullptr);
     control.MouseMoveMessage({}, 2, 2);
     EXPECT_EQ(control.log, (std::vector<std::string>{"before", "move L  2,2", "after"}));
+    control.SetEnabled(false); // the wrapper is part of the control's input too
+    control.MouseMoveMessage({}, 3, 3);
+    EXPECT_EQ(control.log.size(), 3u);
 }
 
 TEST_F(ControlsTest, DialogCodeDefaultsToNothing) {
