@@ -76,7 +76,8 @@ public:
     // Bounds, visibility, enabled state or parent of control changed.
     virtual void ControlChanged(TControl* control) = 0;
     // control is being destroyed: forget every reference to it (pending repaints,
-    // windows). Its timers have already been stopped.
+    // widgets). Its window has been destroyed already; the timers it owns stop
+    // themselves when they are destroyed, just after this call.
     virtual void ControlDestroyed(TControl* control) = 0;
 };
 
