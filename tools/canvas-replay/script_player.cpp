@@ -57,6 +57,22 @@ constexpr Keyword kPenModes[] = {{"copy", pmCopy},
 
 constexpr Keyword kBrushStyles[] = {{"solid", bsSolid}, {"clear", bsClear}};
 
+constexpr Keyword kAlignH[] = {{"left", TA_LEFT}, {"center", TA_CENTER}, {"right", TA_RIGHT}};
+constexpr Keyword kAlignV[] = {{"top", TA_TOP}, {"baseline", TA_BASELINE}, {"bottom", TA_BOTTOM}};
+
+// Font flags; the rendering-quality ones are accepted and ignored (the canvas draws
+// monochrome glyphs).
+enum FontFlag {
+    kBold,
+    kItalic,
+    kUnderline,
+    kStrikeOut,
+    kQuality
+};
+constexpr Keyword kFontFlags[] = {
+    {"bold", kBold},    {"italic", kItalic}, {"underline", kUnderline}, {"strikeout", kStrikeOut},
+    {"mono", kQuality}, {"aa", kQuality},    {"cleartype", kQuality}};
+
 // The copy modes the canvas implements, by their script names.
 const std::pair<const char*, TCopyMode> kBlitOps[] = {
     {"copy", cmSrcCopy},        {"and", cmSrcAnd},         {"or", cmSrcPaint},
@@ -117,6 +133,8 @@ private:
     void FillOrFrame(bool fill);
     void Blit();
     void PenInfo();
+    void Font();
+    void Text();
 
     // --- output
     std::string FormatPixel(std::uint32_t v) const;
@@ -330,6 +348,59 @@ void Player::PenInfo() {
     info_ << buf << "\n";
 }
 
+void Player::Font() {
+    WantCanvas();
+    if (tokens_.size() < 3) Error("usage: font NAME HEIGHT [ESCAPEMENT] [flags]");
+    const std::string name = Str(1, "NAME");
+    const int height = Int(2, "HEIGHT");
+    std::size_t i = 3;
+    int escapement = 0;
+    if (i < tokens_.size()) {
+        char* end = nullptr;
+        const long e = std::strtol(tokens_[i].c_str(), &end, 10);
+        if (end != tokens_[i].c_str() && !*end) {
+            escapement = static_cast<int>(e);
+            ++i;
+        }
+    }
+    TFontStyles style;
+    for (; i < tokens_.size(); ++i) {
+        switch (Kw(i, "font flag", kFontFlags)) {
+        case kBold:
+            style.Include(fsBold);
+            break;
+        case kItalic:
+            style.Include(fsItalic);
+            break;
+        case kUnderline:
+            style.Include(fsUnderline);
+            break;
+        case kStrikeOut:
+            style.Include(fsStrikeOut);
+            break;
+        default:
+            break;
+        }
+    }
+    TFont* font = canvas_->Font();
+    font->SetName(name);
+    font->SetHeight(height);
+    font->SetOrientation(escapement);
+    font->SetStyle(style);
+}
+
+void Player::Text() {
+    WantCanvas();
+    if (tokens_.size() < 3) Error("usage: text X Y STRING");
+    const int x = Int(1, "X");
+    const int y = Int(2, "Y");
+    // The reference draws text without moving the current position; TextOut moves it,
+    // so it is put back for the lines that follow.
+    const TPoint saved = canvas_->PenPos();
+    canvas_->TextOut(x, y, RestOfLine(3));
+    canvas_->SetPenPos(saved);
+}
+
 void Player::RunLine(const std::string& line) {
     Tokenize(line);
     if (tokens_.empty() || tokens_[0][0] == '#') return;
@@ -374,6 +445,24 @@ void Player::RunLine(const std::string& line) {
         Blit();
     } else if (is("peninfo")) {
         PenInfo();
+    } else if (is("font")) {
+        Font();
+    } else if (is("textalign")) {
+        WantCanvas();
+        WantArgs(2);
+        canvas_->SetTextAlign(static_cast<unsigned>(Kw(1, "horizontal alignment", kAlignH)) |
+                              static_cast<unsigned>(Kw(2, "vertical alignment", kAlignV)));
+    } else if (is("textcolor")) {
+        WantCanvas();
+        WantArgs(1);
+        canvas_->Font()->SetColor(ToColor(Rgb(1, "COLOR", false)));
+    } else if (is("text")) {
+        Text();
+    } else if (is("textextent")) {
+        WantCanvas();
+        const std::string text = RestOfLine(1);
+        const TSize size = canvas_->TextExtent(text);
+        info_ << "# textextent " << size.cx << " " << size.cy << " \"" << text << "\"\n";
     } else if (is("echo")) {
         info_ << "# " << RestOfLine(1) << "\n";
     } else {
