@@ -49,6 +49,20 @@ TEST(FormatTickValueTest, FixedAndExponentialTexts) {
     }
 }
 
+TEST(FormatTickValueTest, BadValuesAndHugeDecimalCountsGiveDefinedTexts) {
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double inf = std::numeric_limits<long double>::infinity();
+    EXPECT_EQ(FormatTickValue(nan, 2), "NAN");
+    EXPECT_EQ(FormatTickValue(-inf, 0), "-INF");
+    EXPECT_EQ(FormatTickValue(inf, -1), "     INF");
+    EXPECT_EQ(FormatTickValue(1e300L, -1), "********");
+    // A denormal range end asks for hundreds of decimals; the label is cut later.
+    const std::string tiny = FormatTickValue(5e-324L, 330);
+    EXPECT_EQ(tiny.substr(0, 4), "0.00");
+    EXPECT_EQ(LinearTickLabel(1e-300L, 0, 1e-299, 330, -2).text, "0.000000000000");
+    EXPECT_EQ(LinearTickLabel(1e300L, 0, 2e300, 0, 0).text.size(), kMaxTickLabelLength);
+}
+
 struct DecimalsCase {
     int decPlaces;
     long double a;
