@@ -16,7 +16,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
-#include <optional>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -487,7 +487,7 @@ private:
     std::map<std::tuple<std::string, bool, bool>, FaceLocation> located_;
     std::map<std::string, std::string> substitutes_;
     std::map<std::pair<std::string, int>, std::shared_ptr<Face>> faces_;
-    std::map<std::pair<std::string, int>, bool> unloadable_;
+    std::set<std::pair<std::string, int>> unloadable_;
     struct RequestKey {
         std::string name;
         int height, orientation;
@@ -544,8 +544,9 @@ std::string FontEngine::Substitute(const std::string& name) {
     if (auto it = substitutes_.find(key); it != substitutes_.end()) return it->second;
 
     std::string family;
-    if (!name.empty() && !Locate(name, false, false).Path.empty()) {
-        family = name;
+    if (const FaceLocation installed = name.empty() ? FaceLocation{} : Locate(name, false, false);
+        !installed.Path.empty()) {
+        family = installed.Family; // fontconfig's spelling of the name
     } else if (key == "times new roman" || key == "times" || key == "ms serif" || key == "serif" ||
                (Contains(key, "serif") && !Contains(key, "sans"))) {
         family = DefaultSerifFamily;
@@ -569,7 +570,7 @@ std::shared_ptr<Face> FontEngine::OpenFace(const FaceLocation& location) {
     if (FT_New_Face(library_->handle, location.Path.c_str(), location.Index, &handle) != 0 ||
         !handle || !FT_IS_SCALABLE(handle)) {
         if (handle) FT_Done_Face(handle);
-        unloadable_.emplace(key, true);
+        unloadable_.insert(key);
         return nullptr;
     }
     FT_Select_Charmap(handle, FT_ENCODING_UNICODE);

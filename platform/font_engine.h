@@ -108,8 +108,8 @@ private:
     int orientation_;
 };
 
-// The family a requested name is drawn with: the name itself when fontconfig knows it,
-// otherwise its metric-compatible substitute.
+// The family a requested name is drawn with: the installed family of that name (as
+// fontconfig spells it), otherwise its metric-compatible substitute.
 std::string SubstituteFamily(const std::string& name);
 
 // The face file fontconfig finds for a family and style; an empty Path when there is

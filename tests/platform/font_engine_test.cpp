@@ -159,13 +159,55 @@ TEST(FontEngineFamilies, MissingFamiliesFallBackToMetricCompatibleFonts) {
         {"Times New Roman", "Liberation Serif"},
         {"Courier New", "Liberation Mono"},
         {"Liberation Mono", "Liberation Mono"},
-        {"DejaVu Sans", "DejaVu Sans"},
+        {"liberation serif", "Liberation Serif"},
     };
     for (const auto& [name, family] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(vcl::text::SubstituteFamily(name), family);
         EXPECT_EQ(AcquireFont({name, -11, false, false, 0})->FamilyName(), family);
     }
+}
+
+TEST(FontEngineFamilies, InstalledFamiliesAreUsedAsTheyAre) {
+    if (vcl::text::LocateFace("DejaVu Sans", false, false).Path.empty())
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    EXPECT_EQ(vcl::text::SubstituteFamily("DejaVu Sans"), "DejaVu Sans");
+    auto dejavu = AcquireFont({"DejaVu Sans", -11, false, false, 0});
+    EXPECT_EQ(dejavu->FamilyName(), "DejaVu Sans");
+    // DejaVu Sans is wider than Liberation Sans.
+    EXPECT_GT(dejavu->TextWidth(DecodeText(Sample)), 118);
+}
+
+TEST(FontEngineFamilies, StylesAFamilyLacksAreSynthesised) {
+    // This family has an upright regular face only.
+    const char* family = "DejaVu Math TeX Gyre";
+    const auto face = vcl::text::LocateFace(family, true, true);
+    if (face.Path.empty()) GTEST_SKIP() << family << " is not installed";
+    ASSERT_EQ(face, vcl::text::LocateFace(family, false, false));
+    auto inkOf = [](vcl::text::SizedFont& font) {
+        int pixels = 0;
+        for (char32_t cp : U"HIH")
+            for (const auto& s : font.GlyphFor(cp).Spans)
+                pixels += s.X1 - s.X0;
+        return pixels;
+    };
+    auto regular = AcquireFont({family, -24, false, false, 0});
+    auto bold = AcquireFont({family, -24, true, false, 0});
+    auto italic = AcquireFont({family, -24, false, true, 0});
+    EXPECT_GT(inkOf(*bold), inkOf(*regular) + 20);
+    // A slanted 'I' reaches further right at its top than at its bottom.
+    auto topAndBottomRight = [](const vcl::text::Glyph& g) {
+        std::pair<int, int> top{INT_MAX, 0}, bottom{INT_MIN, 0};
+        for (const auto& s : g.Spans) {
+            if (s.Y < top.first) top = {s.Y, s.X1};
+            if (s.Y > bottom.first) bottom = {s.Y, s.X1};
+        }
+        return std::make_pair(top.second, bottom.second);
+    };
+    const auto [uprightTop, uprightBottom] = topAndBottomRight(regular->GlyphFor(U'I'));
+    const auto [slantedTop, slantedBottom] = topAndBottomRight(italic->GlyphFor(U'I'));
+    EXPECT_EQ(uprightTop, uprightBottom);
+    EXPECT_GT(slantedTop - slantedBottom, 2);
 }
 
 TEST(FontEngineFamilies, MsSansSerifMeasuresLikeLiberationSans) {
