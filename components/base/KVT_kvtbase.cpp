@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <span>
 
 namespace kvt {
 
@@ -392,6 +393,7 @@ constexpr int LastDigitKind = 209;
 constexpr int DigitKindOffset = FirstDigitKind - '0';
 
 using TPattern = std::array<std::uint8_t, 7>;
+constexpr std::size_t MaxPolygonCorners = 4;
 
 // Draws marker shapes relative to the centre (x, y).
 class TMarkerPainter {
@@ -455,12 +457,16 @@ private:
     // Fill and outline both take the pen colour; the brush style stays as it is.
     void Filled() { canvas_->Brush()->SetColor(canvas_->Pen()->Color()); }
 
+    // Marker polygons have three or four corners; a fixed buffer avoids an allocation
+    // per marker.
     void Polygon(std::initializer_list<TPoint> points) {
-        std::vector<TPoint> absolute;
-        absolute.reserve(points.size());
-        for (const TPoint& p : points)
-            absolute.push_back({x_ + p.X, y_ + p.Y});
-        canvas_->Polygon(absolute);
+        std::array<TPoint, MaxPolygonCorners> absolute;
+        std::size_t n = 0;
+        for (const TPoint& p : points) {
+            if (n == absolute.size()) break;
+            absolute[n++] = {x_ + p.X, y_ + p.Y};
+        }
+        canvas_->Polygon(std::span<const TPoint>(absolute.data(), n));
     }
 
     vcl::TCanvas* canvas_;
