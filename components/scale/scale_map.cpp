@@ -4,9 +4,27 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace kvt {
+
+namespace {
+
+// Whether an extended value survives the conversion to double as a finite number.
+bool FitsDouble(long double v) {
+    return std::fabs(v) <= static_cast<long double>(std::numeric_limits<double>::max());
+}
+
+// The conversion to double for results that may lie beyond its range: those become
+// infinities, explicitly, instead of an out-of-range conversion.
+double SaturateToDouble(long double v) {
+    if (std::isnan(v) || FitsDouble(v)) return static_cast<double>(v);
+    return v > 0 ? std::numeric_limits<double>::infinity()
+                 : -std::numeric_limits<double>::infinity();
+}
+
+} // namespace
 
 void ScaleMap::UpdateTransform(const ScaleAxis& axis) {
     const long double low = axis.rangeLow;
@@ -37,7 +55,8 @@ void ScaleMap::UpdateTransform(const ScaleAxis& axis) {
     const long double first = vertical ? axis.marginTop : axis.marginLeft;
     const long double ppu = static_cast<long double>(n) / (end - start);
     const long double offset = first - start * ppu;
-    if (!std::isfinite(ppu) || !std::isfinite(offset)) return;
+    // A range so narrow that the coefficients leave the double range has no map.
+    if (!FitsDouble(ppu) || !FitsDouble(offset)) return;
     pixPerUnit_ = static_cast<double>(ppu);
     pixOffset_ = static_cast<double>(offset);
 }
@@ -57,7 +76,7 @@ int ScaleMap::ValueToPixel(const ScaleAxis& axis, double value) const {
 double ScaleMap::PixelToValue(const ScaleAxis& axis, int pixel) const {
     if (pixPerUnit_ == 0.0) return axis.rangeLow;
     const long double u = (static_cast<long double>(pixel) - pixOffset_) / pixPerUnit_;
-    return static_cast<double>(axis.logarithmic ? std::exp(u) : u);
+    return SaturateToDouble(axis.logarithmic ? std::exp(u) : u);
 }
 
 } // namespace kvt

@@ -47,8 +47,9 @@ public:
     double PixOffset() const { return pixOffset_; }
 
     // Recomputes the coefficients from the axis. The map is left unchanged when the range
-    // ends are equal, when a logarithmic axis has a range end that is not positive, and
-    // when a range end is NaN or infinite (such a range has no map). An axis too small
+    // ends are equal, when a logarithmic axis has a range end that is not positive, when
+    // a range end is NaN or infinite, and when the range is so narrow that the
+    // coefficients would leave the double range (such ranges have no map). An axis too small
     // for its margins maps every value to the middle of the control (PixPerUnit 0).
     // The caller skips this while the control is being loaded from a stored description.
     void UpdateTransform(const ScaleAxis& axis);
