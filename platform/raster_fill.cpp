@@ -60,6 +60,18 @@ std::vector<int> DotInsets(int width) {
     return insets;
 }
 
+// Above this width the traced dot would cost memory and time in proportion to the
+// width, whatever part of it is visible; such dots are sampled row by row from the
+// circle instead (within a pixel of the traced shape).
+constexpr int kMaxTracedDot = 4096;
+
+int CircleInset(int width, std::int64_t row) {
+    const double r = width / 2.0;
+    const double dy = static_cast<double>(std::min<std::int64_t>(row, width - 1 - row)) + 0.5 - r;
+    const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+    return std::max(0, static_cast<int>(std::ceil(r - half - 0.5)));
+}
+
 } // namespace
 
 Coverage::Coverage(const RasterSurface& surface) {
@@ -68,7 +80,6 @@ Coverage::Coverage(const RasterSurface& surface) {
     bottom_ = std::max(clip.Top, clip.Bottom);
     left_ = clip.Left;
     right_ = std::max(clip.Left, clip.Right);
-    rows_.resize(static_cast<std::size_t>(bottom_ - top_));
 }
 
 void Coverage::AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1) {
@@ -76,7 +87,7 @@ void Coverage::AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     x0 = std::max(x0, left_);
     x1 = std::min(x1, right_);
     if (x0 >= x1) return;
-    rows_[static_cast<std::size_t>(y - top_)].emplace_back(x0, x1);
+    rows_[y].emplace_back(x0, x1);
 }
 
 void Coverage::AddRect(std::int64_t left, std::int64_t top, std::int64_t right,
@@ -93,6 +104,13 @@ void Coverage::AddDot(std::int64_t x, std::int64_t y, int width) {
     const std::int64_t first = std::max(top, top_);
     const std::int64_t last = std::min(top + width, bottom_);
     if (first >= last) return;
+    if (width > kMaxTracedDot) {
+        for (std::int64_t row = first; row < last; ++row) {
+            const int inset = CircleInset(width, row - top);
+            AddSpan(row, left + inset, left + width - inset);
+        }
+        return;
+    }
     if (dotWidth_ != width) {
         dotInsets_ = DotInsets(width);
         dotWidth_ = width;
@@ -104,7 +122,7 @@ void Coverage::AddDot(std::int64_t x, std::int64_t y, int width) {
 }
 
 void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
-    if (points.size() < 3 || rows_.empty()) return;
+    if (points.size() < 3 || top_ >= bottom_ || left_ >= right_) return;
     const i128 unit = i128{1} << shift;
     std::int64_t minY = points[0].y;
     std::int64_t maxY = points[0].y;
@@ -141,7 +159,7 @@ void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
 }
 
 void Coverage::Normalize() {
-    for (auto& spans : rows_) {
+    for (auto& [y, spans] : rows_) {
         if (spans.size() < 2) continue;
         std::sort(spans.begin(), spans.end());
         std::size_t out = 0;
@@ -159,13 +177,12 @@ void Coverage::Normalize() {
 void Coverage::Subtract(Coverage& other) {
     Normalize();
     other.Normalize();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const std::int64_t y = top_ + static_cast<std::int64_t>(i);
-        if (y < other.top_ || y >= other.bottom_) continue;
-        const auto& holes = other.rows_[static_cast<std::size_t>(y - other.top_)];
-        if (holes.empty() || rows_[i].empty()) continue;
+    for (auto& [y, spans] : rows_) {
+        const auto found = other.rows_.find(y);
+        if (found == other.rows_.end() || found->second.empty() || spans.empty()) continue;
+        const auto& holes = found->second;
         std::vector<std::pair<std::int64_t, std::int64_t>> kept;
-        for (auto [x0, x1] : rows_[i]) {
+        for (auto [x0, x1] : spans) {
             for (const auto& [h0, h1] : holes) {
                 if (h1 <= x0 || h0 >= x1) continue;
                 if (h0 > x0) kept.emplace_back(x0, h0);
@@ -174,17 +191,15 @@ void Coverage::Subtract(Coverage& other) {
             }
             if (x0 < x1) kept.emplace_back(x0, x1);
         }
-        rows_[i] = std::move(kept);
+        spans = std::move(kept);
     }
 }
 
 void Coverage::Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) {
     Normalize();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const std::int64_t y = top_ + static_cast<std::int64_t>(i);
-        for (const auto& [x0, x1] : rows_[i])
+    for (const auto& [y, spans] : rows_)
+        for (const auto& [x0, x1] : spans)
             surface.HSpan(x0, x1, y, pixel, mode);
-    }
 }
 
 } // namespace vcl::raster

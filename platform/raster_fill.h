@@ -5,6 +5,7 @@
 #include "platform/raster_surface.h"
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <utility>
 #include <vector>
@@ -51,7 +52,9 @@ private:
     std::int64_t bottom_ = 0;
     std::int64_t left_ = 0;
     std::int64_t right_ = 0;
-    std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> rows_;
+    // Spans by row, only for the rows a shape touched: a tall, narrow bitmap must not
+    // cost a list per row for every small shape.
+    std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> rows_;
     int dotWidth_ = 0; // the width dotInsets_ was made for
     std::vector<int> dotInsets_;
 };
