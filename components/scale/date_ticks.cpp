@@ -459,8 +459,9 @@ std::string TimeTickText(long double seconds, bool withMillis) {
     const long double hours = (totalMinutes - minutes) / 60;
 
     std::string text = seconds >= 0 ? " " : "-";
-    text += PadInt(hours, 2) + ":" + PadInt(minutes, 2) + ":" + PadInt(secs, 2);
-    if (withMillis) text += "." + PadInt(millis, 3);
+    text.append(PadInt(hours, 2)).append(":").append(PadInt(minutes, 2));
+    text.append(":").append(PadInt(secs, 2));
+    if (withMillis) text.append(".").append(PadInt(millis, 3));
     return text;
 }
 

@@ -406,7 +406,8 @@ TEST(DateTimeWalk, DayPhaseHoldsAcrossTheEpoch) {
     // -20 .. 20 days in steps of 7: main ticks every 7 days from -20 on both sides of
     // day 0.
     std::vector<double> mains;
-    for (const auto* m : Mains(CollectDate(Params(-20, 20, 4))))
+    const auto visits = CollectDate(Params(-20, 20, 4));
+    for (const auto* m : Mains(visits))
         mains.push_back(static_cast<double>(m->tick.value));
     EXPECT_EQ(mains, (std::vector<double>{-20, -13, -6, 1, 8, 15}));
 }
