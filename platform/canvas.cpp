@@ -253,11 +253,39 @@ void TCanvas::FrameRect(const TRect& r) {
 
 namespace {
 
-// Copies the source rectangle of `pixels` (width sw) onto dest through the copy mode,
-// scaling by dropping or repeating rows and columns. A reversed destination or source
-// rectangle mirrors the picture. Source pixels outside the source bitmap are skipped.
-void StretchBlit(TBitmap* target, const TRect& dest, const std::vector<std::uint32_t>& pixels,
-                 int sw, int sh, const TRect& src, TCopyMode mode) {
+// Combines a run of source pixels into a run of destination pixels; the switch stays
+// outside the loop so that the common modes compile to tight loops.
+void CombineRun(TCopyMode mode, const std::uint32_t* src, std::uint32_t* dst, std::int64_t n) {
+    switch (mode) {
+    case cmSrcCopy:
+        std::copy(src, src + n, dst);
+        return;
+    case cmSrcAnd:
+        for (std::int64_t i = 0; i < n; ++i)
+            dst[i] &= src[i];
+        return;
+    case cmSrcPaint:
+        for (std::int64_t i = 0; i < n; ++i)
+            dst[i] |= src[i];
+        return;
+    case cmSrcInvert:
+        for (std::int64_t i = 0; i < n; ++i)
+            dst[i] ^= src[i];
+        return;
+    default:
+        for (std::int64_t i = 0; i < n; ++i)
+            dst[i] = raster::ApplyRop3(mode, src[i], dst[i]);
+        return;
+    }
+}
+
+// Copies the source rectangle of a bitmap (rows `source(y)`, size sw x sh) onto dest
+// through the copy mode, scaling by dropping or repeating rows and columns. A reversed
+// destination or source rectangle mirrors the picture. Source pixels outside the source
+// bitmap are skipped.
+template <typename RowOf>
+void StretchBlit(TBitmap* target, const TRect& dest, RowOf source, int sw, int sh, const TRect& src,
+                 TCopyMode mode) {
     RasterSurface surface(target);
     const std::int64_t dw = std::int64_t{dest.Right} - dest.Left;
     const std::int64_t dh = std::int64_t{dest.Bottom} - dest.Top;
@@ -275,10 +303,16 @@ void StretchBlit(TBitmap* target, const TRect& dest, const std::vector<std::uint
     const std::int64_t sLeft = std::min<std::int64_t>(src.Left, src.Right);
     const std::int64_t sTop = std::min<std::int64_t>(src.Top, src.Bottom);
     const TRect clip = surface.Clip();
-    const std::int64_t x0 = std::max<std::int64_t>(dLeft, clip.Left);
-    const std::int64_t x1 = std::min<std::int64_t>(dLeft + adw, clip.Right);
+    std::int64_t x0 = std::max<std::int64_t>(dLeft, clip.Left);
+    std::int64_t x1 = std::min<std::int64_t>(dLeft + adw, clip.Right);
     const std::int64_t y0 = std::max<std::int64_t>(dTop, clip.Top);
     const std::int64_t y1 = std::min<std::int64_t>(dTop + adh, clip.Bottom);
+    const bool unscaled = adw == asw && !flipX;
+    if (unscaled) {
+        // Keep to the columns that have a source pixel.
+        x0 = std::max(x0, dLeft - sLeft);
+        x1 = std::min(x1, dLeft - sLeft + sw);
+    }
     for (std::int64_t y = y0; y < y1; ++y) {
         std::int64_t j = y - dTop;
         if (flipY) j = adh - 1 - j;
@@ -287,7 +321,11 @@ void StretchBlit(TBitmap* target, const TRect& dest, const std::vector<std::uint
             sTop + static_cast<std::int64_t>((static_cast<__int128>(2 * j + 1) * ash) / (2 * adh));
         if (sy < 0 || sy >= sh) continue;
         std::uint32_t* row = target->ScanLine(static_cast<int>(y));
-        const std::uint32_t* srcRow = pixels.data() + static_cast<std::size_t>(sy) * sw;
+        const std::uint32_t* srcRow = source(static_cast<int>(sy));
+        if (unscaled) {
+            if (x0 < x1) CombineRun(mode, srcRow + (x0 - dLeft + sLeft), row + x0, x1 - x0);
+            continue;
+        }
         for (std::int64_t x = x0; x < x1; ++x) {
             std::int64_t i = x - dLeft;
             if (flipX) i = adw - 1 - i;
@@ -300,39 +338,44 @@ void StretchBlit(TBitmap* target, const TRect& dest, const std::vector<std::uint
     }
 }
 
-std::vector<std::uint32_t> PixelsOf(const TBitmap& bitmap) {
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(bitmap.Width()) * bitmap.Height());
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint32_t* row = bitmap.ScanLine(y);
-        pixels.insert(pixels.end(), row, row + bitmap.Width());
+// Blits from another bitmap read its rows in place; a blit within one bitmap works
+// from a copy so that overlapping areas are not read after being written.
+void BlitFrom(TBitmap* target, const TRect& dest, const TBitmap& source, const TRect& src,
+              TCopyMode mode) {
+    const int sw = source.Width();
+    const int sh = source.Height();
+    if (&source != target) {
+        StretchBlit(
+            target, dest, [&source](int y) { return source.ScanLine(y); }, sw, sh, src, mode);
+        return;
     }
-    return pixels;
+    const std::vector<std::uint32_t> copy(source.ScanLine(0),
+                                          source.ScanLine(0) + static_cast<std::size_t>(sw) * sh);
+    StretchBlit(
+        target, dest, [&copy, sw](int y) { return copy.data() + static_cast<std::size_t>(y) * sw; },
+        sw, sh, src, mode);
 }
 
 } // namespace
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     if (!target_ || bitmap.Empty()) return;
-    const TRect dest{
-        x, y, static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + bitmap.Width(), INT32_MAX)),
-        static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + bitmap.Height(), INT32_MAX))};
-    StretchBlit(target_, dest, PixelsOf(bitmap), bitmap.Width(), bitmap.Height(),
-                {0, 0, dest.Right - x, dest.Bottom - y}, copyMode_);
+    const int right =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + bitmap.Width(), INT32_MAX));
+    const int bottom =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + bitmap.Height(), INT32_MAX));
+    BlitFrom(target_, {x, y, right, bottom}, bitmap, {0, 0, right - x, bottom - y}, copyMode_);
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
     if (!target_ || bitmap.Empty()) return;
-    StretchBlit(target_, dest, PixelsOf(bitmap), bitmap.Width(), bitmap.Height(),
-                {0, 0, bitmap.Width(), bitmap.Height()}, copyMode_);
+    BlitFrom(target_, dest, bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, copyMode_);
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
     const TBitmap* from = source.Target();
     if (!target_ || !from || from->Empty()) return;
-    // A copy of the source pixels makes overlapping copies within one bitmap safe.
-    StretchBlit(target_, dest, PixelsOf(*from), from->Width(), from->Height(), sourceRect,
-                copyMode_);
+    BlitFrom(target_, dest, *from, sourceRect, copyMode_);
 }
 
 int TCanvas::DeviceCaps(TDeviceCap index) const {

@@ -87,6 +87,43 @@ void DrawCosmeticLine(RasterSurface& surface, std::int64_t x0, std::int64_t y0, 
     const std::int64_t minorHi = xMajor ? clip.Bottom : clip.Right;
     if (majorLo >= majorHi || minorLo >= minorHi) return;
 
+    const bool solid = pen.style == psSolid || pen.style == psInsideFrame;
+    auto plot = [&](std::int64_t k, std::int64_t m, std::int64_t s) {
+        const std::int64_t x = xMajor ? m : s;
+        const std::int64_t y = xMajor ? s : m;
+        if (solid || PatternOn(pen.style, start + k))
+            surface.Plot(x, y, pen.pixel, pen.mode);
+        else if (pen.opaqueGaps)
+            surface.Plot(x, y, pen.gapPixel, pen.mode);
+    };
+
+    // The common case, a line that lies inside the clip, needs neither clipping nor
+    // 128-bit arithmetic: 2*k*d stays far below 2^63.
+    const std::int64_t mEnd = m0 + (n - 1) * step;
+    const std::int64_t sEnd = s0 + minorDelta;
+    if (std::min(m0, mEnd) >= majorLo && std::max(m0, mEnd) < majorHi &&
+        std::min(s0, sEnd) >= minorLo && std::max(s0, sEnd) < minorHi) {
+        // offset(k) = ceil((2*k*d - n) / 2n), kept as q with q*2n - (2*k*d - n) = r in
+        // [0, 2n); each step moves the numerator by 2d, which |d| <= n bounds by one
+        // adjustment of q.
+        const std::int64_t den = 2 * n;
+        const std::int64_t inc = 2 * minorDelta;
+        std::int64_t q = 0; // ceil(-n / 2n) = 0
+        std::int64_t r = n;
+        for (std::int64_t k = 0; k < n; ++k) {
+            plot(k, m0 + k * step, s0 + q);
+            r -= inc;
+            if (r < 0) {
+                ++q;
+                r += den;
+            } else if (r >= den) {
+                --q;
+                r -= den;
+            }
+        }
+        return;
+    }
+
     // Steps k whose major coordinate m0 + k*step lies inside the clip.
     std::int64_t kLo = 0;
     std::int64_t kHi = n - 1;
@@ -136,17 +173,8 @@ void DrawCosmeticLine(RasterSurface& surface, std::int64_t x0, std::int64_t y0, 
         kHi = lo;
     }
 
-    const bool solid = pen.style == psSolid || pen.style == psInsideFrame;
-    for (std::int64_t k = kLo; k <= kHi; ++k) {
-        const std::int64_t m = m0 + k * step;
-        const std::int64_t s = minorAt(k);
-        const std::int64_t x = xMajor ? m : s;
-        const std::int64_t y = xMajor ? s : m;
-        if (solid || PatternOn(pen.style, start + k))
-            surface.Plot(x, y, pen.pixel, pen.mode);
-        else if (pen.opaqueGaps)
-            surface.Plot(x, y, pen.gapPixel, pen.mode);
-    }
+    for (std::int64_t k = kLo; k <= kHi; ++k)
+        plot(k, m0 + k * step, minorAt(k));
 }
 
 } // namespace vcl::raster

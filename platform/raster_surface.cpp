@@ -91,6 +91,7 @@ RasterSurface::RasterSurface(TBitmap* bitmap) : bitmap_(bitmap) {
     if (bitmap_ && !bitmap_->Empty()) {
         width_ = bitmap_->Width();
         height_ = bitmap_->Height();
+        pixels_ = bitmap_->ScanLine(0);
     }
     clip_ = {0, 0, width_, height_};
 }
@@ -104,13 +105,7 @@ void RasterSurface::IntersectClip(const TRect& r) {
 
 std::uint32_t RasterSurface::Get(std::int64_t x, std::int64_t y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return bitmap_->ScanLine(static_cast<int>(y))[x];
-}
-
-void RasterSurface::Plot(std::int64_t x, std::int64_t y, std::uint32_t pixel, TPenMode mode) {
-    if (!Contains(x, y)) return;
-    std::uint32_t& d = bitmap_->ScanLine(static_cast<int>(y))[x];
-    d = ApplyRop2(mode, pixel, d);
+    return pixels_[y * width_ + x];
 }
 
 void RasterSurface::HSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, std::uint32_t pixel,
@@ -119,7 +114,7 @@ void RasterSurface::HSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, std:
     x0 = std::max<std::int64_t>(x0, clip_.Left);
     x1 = std::min<std::int64_t>(x1, clip_.Right);
     if (x0 >= x1) return;
-    std::uint32_t* row = bitmap_->ScanLine(static_cast<int>(y));
+    std::uint32_t* row = pixels_ + y * width_;
     if (mode == pmCopy) {
         std::fill(row + x0, row + x1, pixel & 0x00FFFFFFu);
         return;

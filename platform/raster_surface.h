@@ -34,19 +34,24 @@ public:
     // Pixel value ($00RRGGBB) at (x, y); 0 outside the bitmap.
     std::uint32_t Get(std::int64_t x, std::int64_t y) const;
     // Writes pixel (x, y) through the raster operation; ignored outside the clip.
-    void Plot(std::int64_t x, std::int64_t y, std::uint32_t pixel, TPenMode mode);
+    void Plot(std::int64_t x, std::int64_t y, std::uint32_t pixel, TPenMode mode) {
+        if (!Contains(x, y)) return;
+        std::uint32_t& d = pixels_[y * width_ + x];
+        d = mode == pmCopy ? (pixel & 0x00FFFFFFu) : ApplyRop2(mode, pixel, d);
+    }
     // Writes pixels x0..x1-1 of row y through the raster operation, clipped.
     void HSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, std::uint32_t pixel,
                TPenMode mode);
     // Fills [left, right) x [top, bottom), clipped.
-    void FillRect(std::int64_t left, std::int64_t top, std::int64_t right,
-                  std::int64_t bottom, std::uint32_t pixel, TPenMode mode);
+    void FillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                  std::uint32_t pixel, TPenMode mode);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
 
 private:
     TBitmap* bitmap_;
+    std::uint32_t* pixels_ = nullptr; // row 0; the rows follow each other without gaps
     int width_ = 0;
     int height_ = 0;
     TRect clip_;
