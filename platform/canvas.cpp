@@ -198,8 +198,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     // The brush fills what lies inside the outline's band: for a 1-pixel pen the
     // rectangle less its outline, for a wide pen less the inner half of the band.
     if (fill) {
-        const int inner = (width + 1) / 2;
-        const int outer = width / 2;
+        const std::int64_t inner = (std::int64_t{width} + 1) / 2;
+        const std::int64_t outer = width / 2;
         surface.FillRect(l + inner, t + inner, r - 1 - outer, b - 1 - outer, brushPixel,
                          pen_.Mode());
     }
