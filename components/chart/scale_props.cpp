@@ -1,5 +1,6 @@
 #include "components/chart/scale_props.h"
 
+#include "components/scale/KVT_Scale.h"
 #include "components/scale/date_ticks.h"
 
 #include <algorithm>
@@ -9,11 +10,8 @@ namespace kvt {
 
 namespace {
 
-// Range ends and widths below this count as zero or negative on a logarithmic axis.
-constexpr double kLogRangeFloor = 1e-100;
-
-constexpr int kMinDecPlaces = -3;
-constexpr int kMaxDecPlaces = 12;
+// Minimum ranges at or below this are refused; range ends below it have no logarithm.
+constexpr double kLogRangeFloor = ScaleMap::kLogFloor;
 
 } // namespace
 
@@ -85,8 +83,7 @@ void TScaleProps::SetFont(const vcl::TFont* value) {
 void TScaleProps::SetLogarithmic(bool value) {
     if (!value)
         logarithmic_ = false;
-    else if (loading_ || (rangeLow_ >= kLogRangeFloor && rangeHigh_ >= kLogRangeFloor &&
-                          labelType_ != ftDateTime))
+    else if (LogarithmicAccepted(loading_, rangeLow_, rangeHigh_, labelType_))
         logarithmic_ = true;
     Changed();
 }

@@ -18,14 +18,10 @@ constexpr int kLongTickHorizontal = 7;
 constexpr int kShortTick = 4;
 
 // Setter limits.
-constexpr int kMinDecPlaces = -3;
-constexpr int kMaxDecPlaces = 12;
 constexpr int kMinMinTicks = 2;
 constexpr int kMaxMinTicks = 10;
 // Horizontal scales limit MinTicks again when they draw.
 constexpr int kMaxDrawMinTicks = 20;
-// Range ends at or below this have no logarithm.
-constexpr double kLogRangeFloor = 1e-100;
 
 // Message lines of the date-time walk: gap from the base line, and the top of a
 // horizontal message below it.
@@ -45,6 +41,11 @@ bool IsPrinterCanvas(const vcl::TCanvas* canvas) {
 }
 
 } // namespace
+
+bool LogarithmicAccepted(bool loading, double rangeLow, double rangeHigh, TFigType labelType) {
+    return loading || (rangeLow >= ScaleMap::kLogFloor && rangeHigh >= ScaleMap::kLogFloor &&
+                       labelType != ftDateTime);
+}
 
 // ===================================================================================
 // Drawing of one pass: ticks, labels, messages
@@ -358,8 +359,7 @@ void TScale::SetLabelType(TFigType value) {
 void TScale::SetLogarithmic(bool value) {
     if (!value)
         logarithmic_ = false;
-    else if (loadingFlag_ || (rangeLow_ >= kLogRangeFloor && rangeHigh_ >= kLogRangeFloor &&
-                              labelType_ != ftDateTime))
+    else if (LogarithmicAccepted(loadingFlag_, rangeLow_, rangeHigh_, labelType_))
         logarithmic_ = true;
     UpdateTransform();
     RepaintRequest();

@@ -66,6 +66,15 @@ using TScaleRenderedEvent = std::function<void(vcl::TObject* sender, vcl::TCanva
 // 3. TScale
 // ===================================================================================
 
+// Limits of the DecPlaces property of scales and axis properties.
+inline constexpr int kMinDecPlaces = -3;
+inline constexpr int kMaxDecPlaces = 12;
+
+// The Logarithmic rule of scales and axis properties: switching on is accepted while
+// loading, otherwise only with both range ends at or above ScaleMap::kLogFloor and with
+// labels other than ftDateTime.
+bool LogarithmicAccepted(bool loading, double rangeLow, double rangeHigh, TFigType labelType);
+
 // The frame's dark colour and the light colour of the bevel.
 inline constexpr TColor kScaleFrameDarkColor = vcl::clBlack;
 inline constexpr TColor kScaleFrameLightColor = 0xC0C0C0;
