@@ -433,6 +433,18 @@ void Player::RunLine(const std::string& line) {
         WantArgs(4);
         canvas_->Rectangle(Int(1, "coordinate"), Int(2, "coordinate"), Int(3, "coordinate"),
                            Int(4, "coordinate"));
+    } else if (is("ellipse")) {
+        WantCanvas();
+        WantArgs(4);
+        canvas_->Ellipse(Int(1, "coordinate"), Int(2, "coordinate"), Int(3, "coordinate"),
+                         Int(4, "coordinate"));
+    } else if (is("arc")) {
+        WantCanvas();
+        WantArgs(8);
+        int a[8];
+        for (int i = 0; i < 8; ++i)
+            a[i] = Int(static_cast<std::size_t>(1 + i), "coordinate");
+        canvas_->Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     } else if (is("pixel")) {
         WantCanvas();
         WantArgs(3);
