@@ -118,8 +118,12 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
-inline TPoint Point(int x, int y) { return {x, y}; }
+inline TRect Rect(int left, int top, int right, int bottom) {
+    return {left, top, right, bottom};
+}
+inline TPoint Point(int x, int y) {
+    return {x, y};
+}
 
 // ===================================================================================
 // 2. Pen, brush and font
@@ -172,7 +176,8 @@ class TFontStyles {
 public:
     constexpr TFontStyles() = default;
     constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
-        for (TFontStyle s : styles) bits_ |= Bit(s);
+        for (TFontStyle s : styles)
+            bits_ |= Bit(s);
     }
     constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
     constexpr void Include(TFontStyle s) { bits_ |= Bit(s); }
@@ -284,7 +289,9 @@ int MulDiv(int a, int b, int c);
 class TCanvas;
 
 // A 32 bits per pixel bitmap. A pixel is stored as the four bytes blue, green, red, 0
-// (the value $00RRGGBB, see ColorToPixel); rows are top-down and contiguous. A new
+// (the value $00RRGGBB, see ColorToPixel); rows are top-down and contiguous. As on the
+// platform, drawing in copy mode writes a zero top byte, while pen modes and blits work
+// on all 32 bits (XOR keeps the top byte, NOT and NOT-XOR invert it). A new
 // bitmap is empty (0 x 0). Negative sizes become 0; a size whose buffer cannot be
 // allocated (more than MaxPixels pixels) raises EOutOfResources and leaves the bitmap
 // unchanged.
@@ -358,8 +365,11 @@ enum TDeviceCap : std::uint8_t {
 
 // Draws into a bitmap with the platform's pixel rules: a line leaves out its end point,
 // rectangles and ellipses leave out their right and bottom edges, cosmetic pens have
-// fixed dash patterns, wide pens are solid. A solid brush fills the gaps of broken lines
-// and the text background with the brush colour, a clear brush leaves them. Every
+// fixed dash patterns (running on across the vertices of one Polyline, Polygon or
+// Rectangle and starting afresh with every LineTo), wide pens are solid with round ends
+// and joins. A rectangle without a pen loses its right column and bottom row. A solid
+// brush fills the gaps of broken lines and the text background with the brush colour,
+// a clear brush leaves them. Every
 // operation is clipped to the bitmap: coordinates far outside draw nothing there and
 // never write outside the buffer. A canvas never throws.
 class TCanvas : public TPersistent {
@@ -387,11 +397,14 @@ public:
     // Counter-clockwise from the radial through (x3, y3) to the radial through (x4, y4).
     void Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
 
-    // --- pixels and plain fills (no pen mode) ----------------------------------------
+    // --- pixels and plain fills ---------------------------------------------------------
     TColor Pixel(int x, int y) const; // clNone outside the bitmap
+    // Goes through the pen mode, as the reference platform's SetPixel does.
     void SetPixel(int x, int y, TColor color);
-    void FillRect(const TRect& r);  // brush colour over [Left, Right) x [Top, Bottom)
-    void FrameRect(const TRect& r); // one-pixel border in the brush colour
+    // Brush colour over [Left, Right) x [Top, Bottom) in copy mode, whatever the pen
+    // mode; nothing with a clear brush. A reversed side covers smaller + 1 .. larger.
+    void FillRect(const TRect& r);
+    void FrameRect(const TRect& r); // one-pixel border in the brush colour, copy mode
 
     // --- text -------------------------------------------------------------------------
     void TextOut(int x, int y, const std::string& text);
