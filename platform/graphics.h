@@ -369,9 +369,8 @@ enum TDeviceCap : std::uint8_t {
 // Rectangle and starting afresh with every LineTo), wide pens are solid with round ends
 // and joins. A rectangle without a pen loses its right column and bottom row. A solid
 // brush fills the gaps of broken lines and the text background with the brush colour,
-// a clear brush leaves them. Every
-// operation is clipped to the bitmap: coordinates far outside draw nothing there and
-// never write outside the buffer. A canvas never throws.
+// a clear brush leaves them. Every operation is clipped to the bitmap: coordinates far
+// outside draw nothing there and never write outside the buffer. A canvas never throws.
 class TCanvas : public TPersistent {
 public:
     explicit TCanvas(TBitmap* target);
