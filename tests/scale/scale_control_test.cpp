@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+// The pictures are written with the image writer directly: TBitmap::SaveToFile is not
+// implemented by the platform yet. Static, so that it cannot clash with the platform's.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -902,6 +908,21 @@ TEST(ScaleBadInput, ExtremeGeometryAndRangesPaintSafely) {
 // Pictures of the four scale types
 // ===================================================================================
 
+// Writes the bitmap as an RGB PNG file; false when the file cannot be written.
+bool WritePng(const TBitmap& bitmap, const std::string& fileName) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<size_t>(bitmap.Width()) * bitmap.Height() * 3);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const std::uint32_t p = bitmap.ScanLine(y)[x]; // $00RRGGBB
+            rgb.push_back(static_cast<unsigned char>(p >> 16));
+            rgb.push_back(static_cast<unsigned char>(p >> 8));
+            rgb.push_back(static_cast<unsigned char>(p));
+        }
+    return stbi_write_png(fileName.c_str(), bitmap.Width(), bitmap.Height(), 3, rgb.data(),
+                          bitmap.Width() * 3) != 0;
+}
+
 TEST(ScalePictures, FourScaleTypesOnABitmap) {
     std::filesystem::create_directories(KVT_TEST_OUTPUT);
     const struct {
@@ -925,7 +946,7 @@ TEST(ScalePictures, FourScaleTypesOnABitmap) {
         scale.SetDrawTarget(picture.Canvas(), 20, 20);
         scale.PaintNow();
         EXPECT_GT(InkPixels(picture, Px(vcl::clWhite)).size(), 1000u);
-        picture.SaveToFile(std::string(KVT_TEST_OUTPUT) + "/scale_" + t.name + ".png");
+        EXPECT_TRUE(WritePng(picture, std::string(KVT_TEST_OUTPUT) + "/scale_" + t.name + ".png"));
     }
 }
 
