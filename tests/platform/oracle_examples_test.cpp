@@ -1,5 +1,7 @@
-// Replays the GDI oracle's example scripts with the canvas script player and requires
-// the recorded output byte for byte.
+// Replays the GDI oracle's example scripts, and random scripts recorded with the oracle
+// (recorded/: lines, styles, wide pens, fills, blits and pen modes mixed on random
+// backgrounds, compared on all 32 bits), with the canvas script player and requires the
+// recorded output byte for byte.
 
 #include "platform/graphics.h"
 #include "tools/canvas-replay/script_player.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,12 +30,30 @@ std::string ReadFile(const fs::path& path) {
     return buffer.str();
 }
 
-std::vector<std::string> ExampleNames() {
+std::vector<std::string> ScriptNames(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kOracleDir))
+    for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().extension() == ".gdi") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> ExampleNames() {
+    return ScriptNames(kOracleDir);
+}
+
+std::vector<std::string> RecordedNames() {
+    std::vector<std::string> names;
+    for (const std::string& name : ScriptNames(kOracleDir / "recorded"))
+        names.push_back("recorded/" + name);
+    return names;
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 // The output options a script asks for on its first line ("# args: --text --raw32");
@@ -71,16 +92,13 @@ TEST_P(OracleExample, ReplayMatchesRecordedOutput) {
     EXPECT_EQ(out.str(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, OracleExample, testing::ValuesIn(ExampleNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, OracleExample, testing::ValuesIn(ExampleNames()), TestName);
+INSTANTIATE_TEST_SUITE_P(Recorded, OracleExample, testing::ValuesIn(RecordedNames()), TestName);
 
-TEST(OracleExamples, AllExamplesArePresent) {
+TEST(OracleExamples, AllScriptsArePresent) {
     // A lost data folder must not pass as "no examples, no failures".
-    EXPECT_GE(ExampleNames().size(), 40u);
+    EXPECT_GE(ExampleNames().size(), 50u);
+    EXPECT_GE(RecordedNames().size(), 30u);
 }
 
 // Text pixels come from another font engine, so of the text example only the measured
