@@ -74,11 +74,9 @@ void AddBand(Coverage& coverage, Vertex a, Vertex b, int width) {
     coverage.AddPolygon(quad, 0);
 }
 
-} // namespace
-
 // The band a wide pen paints along a path: the segment bands and a round dot at every
 // vertex, as one area so that a raster operation touches each pixel once.
-static void AddWidePath(Coverage& coverage, std::span<const Vertex> path, bool closed, int width) {
+void AddWidePath(Coverage& coverage, std::span<const Vertex> path, bool closed, int width) {
     const std::size_t segments = closed ? path.size() : path.size() - 1;
     for (std::size_t i = 0; i < segments; ++i)
         AddBand(coverage, path[i], path[(i + 1) % path.size()], width);
@@ -87,9 +85,10 @@ static void AddWidePath(Coverage& coverage, std::span<const Vertex> path, bool c
 }
 
 // Strokes an open or closed path with the current pen: a 1-pixel pen walks the segments
-// with one running dash pattern, a wide pen paints its band.
-static void StrokePath(TBitmap* target, const TPen& pen, const TBrush& brush,
-                       std::span<const Vertex> path, bool closed) {
+// with one running dash pattern, a wide pen paints its band (a single dot where the
+// path has no length).
+void StrokePath(TBitmap* target, const TPen& pen, const TBrush& brush, std::span<const Vertex> path,
+                bool closed) {
     if (pen.Style() == psClear || path.size() < 2) return;
     RasterSurface surface(target);
     const std::uint32_t pixel = PixelOf(pen.Color());
@@ -114,6 +113,8 @@ static void StrokePath(TBitmap* target, const TPen& pen, const TBrush& brush,
     coverage.Paint(surface, pixel, pen.Mode());
 }
 
+} // namespace
+
 TCanvas::TCanvas(TBitmap* target) : target_(target) {}
 
 TCanvas::~TCanvas() = default;
@@ -124,16 +125,7 @@ void TCanvas::MoveTo(int x, int y) {
 
 void TCanvas::LineTo(int x, int y) {
     const Vertex path[2] = {{penPos_.X, penPos_.Y}, {x, y}};
-    if (path[0].x == path[1].x && path[0].y == path[1].y && pen_.Width() > 1 &&
-        pen_.Style() != psClear) {
-        // A zero-length wide line still leaves the pen's round dot.
-        RasterSurface surface(target_);
-        Coverage coverage(surface);
-        coverage.AddDot(x, y, pen_.Width());
-        coverage.Paint(surface, PixelOf(pen_.Color()), pen_.Mode());
-    } else {
-        StrokePath(target_, pen_, brush_, path, false);
-    }
+    StrokePath(target_, pen_, brush_, path, false);
     penPos_ = {x, y};
 }
 
