@@ -25,8 +25,13 @@ const char* kHelp =
     "..., rectangle L T R B, ellipse L T R B, arc L T R B X3 Y3 X4 Y4, pixel X Y COLOR,\n"
     "fillrect L T R B COLOR, framerect L T R B COLOR, blit OP SRCW SRCH FILL DX DY,\n"
     "font NAME HEIGHT [ESCAPEMENT] [bold] [italic] [underline] [strikeout],\n"
-    "textalign left|center|right top|baseline|bottom, text X Y STRING,\n"
+    "textalign left|center|right top|baseline|bottom, textcolor COLOR, text X Y STRING,\n"
     "textextent STRING, peninfo, echo TEXT; '#' starts a comment line.\n"
+    "Pen STYLE: solid dash dot dashdot dashdotdot null insideframe; MODE: copy xor notxor\n"
+    "not black white nop merge mask notcopy notmerge notmask mergepennot maskpennot\n"
+    "mergenotpen masknotpen. Blit OP: copy and or xor notcopy dstinvert blackness\n"
+    "whiteness (or their hex ROP3 codes). Other commands of the reference renderer\n"
+    "(clip, bkmode, fillmode, pie, ...) are refused with status 2.\n"
     "Exit status: 0 ok, 1 bad command line, 2 script error, 4 I/O error.\n";
 
 int Fail(int status, const std::string& message) {
