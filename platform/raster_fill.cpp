@@ -87,7 +87,8 @@ void Coverage::AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     x0 = std::max(x0, left_);
     x1 = std::min(x1, right_);
     if (x0 >= x1) return;
-    rows_[y].emplace_back(x0, x1);
+    if (!spans_.empty() && !(spans_.back() < Span{y, x0, x1})) normalized_ = false;
+    spans_.push_back({y, x0, x1});
 }
 
 void Coverage::AddRect(std::int64_t left, std::int64_t top, std::int64_t right,
@@ -133,6 +134,12 @@ void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
     // Rows whose sample point y * unit lies in [minY, maxY).
     const auto firstRow = static_cast<std::int64_t>(std::max<i128>(CeilDiv(minY, unit), top_));
     const auto endRow = static_cast<std::int64_t>(std::min<i128>(CeilDiv(maxY, unit), bottom_));
+    // Coordinates below 2^29 keep every product of the crossing formula below 2^60, so
+    // the usual shapes avoid 128-bit division.
+    constexpr std::int64_t kSmall = std::int64_t{1} << 29;
+    bool small = shift == 0;
+    for (const FixedPoint& p : points)
+        small = small && p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall;
     std::vector<std::int64_t> xs;
     for (std::int64_t row = firstRow; row < endRow; ++row) {
         const i128 sy = i128{row} * unit;
@@ -145,9 +152,20 @@ void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
             const std::int64_t y1 = std::max(a.y, b.y);
             if (sy < y0 || sy >= y1) continue;
             // x = a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y), in pixels: ceil(x / unit).
-            const i128 dy = i128{b.y} - a.y;
-            const i128 num = i128{a.x} * dy + (sy - a.y) * (i128{b.x} - a.x);
-            const i128 x = CeilDiv(num, dy * unit);
+            i128 x;
+            if (small) {
+                std::int64_t dy = b.y - a.y;
+                std::int64_t num = a.x * dy + (row - a.y) * (b.x - a.x);
+                if (dy < 0) {
+                    num = -num;
+                    dy = -dy;
+                }
+                x = num / dy + ((num % dy != 0 && num > 0) ? 1 : 0);
+            } else {
+                const i128 dy = i128{b.y} - a.y;
+                const i128 num = i128{a.x} * dy + (sy - a.y) * (i128{b.x} - a.x);
+                x = CeilDiv(num, dy * unit);
+            }
             // Clamp to just outside the clip so that the value fits and spans still pair.
             const i128 clamped = std::clamp<i128>(x, i128{left_} - 1, i128{right_} + 1);
             xs.push_back(static_cast<std::int64_t>(clamped));
@@ -159,47 +177,50 @@ void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
 }
 
 void Coverage::Normalize() {
-    for (auto& [y, spans] : rows_) {
-        if (spans.size() < 2) continue;
-        std::sort(spans.begin(), spans.end());
-        std::size_t out = 0;
-        for (std::size_t k = 1; k < spans.size(); ++k) {
-            if (spans[k].first <= spans[out].second) {
-                spans[out].second = std::max(spans[out].second, spans[k].second);
-            } else {
-                spans[++out] = spans[k];
-            }
-        }
-        spans.resize(out + 1);
+    // Spans added in order need no sorting, but may still overlap within a row.
+    if (!normalized_) {
+        std::sort(spans_.begin(), spans_.end());
+        normalized_ = true;
     }
+    if (spans_.empty()) return;
+    std::size_t out = 0;
+    for (std::size_t k = 1; k < spans_.size(); ++k) {
+        Span& last = spans_[out];
+        if (spans_[k].y == last.y && spans_[k].x0 <= last.x1)
+            last.x1 = std::max(last.x1, spans_[k].x1);
+        else
+            spans_[++out] = spans_[k];
+    }
+    spans_.resize(out + 1);
 }
 
 void Coverage::Subtract(Coverage& other) {
     Normalize();
     other.Normalize();
-    for (auto& [y, spans] : rows_) {
-        const auto found = other.rows_.find(y);
-        if (found == other.rows_.end() || found->second.empty() || spans.empty()) continue;
-        const auto& holes = found->second;
-        std::vector<std::pair<std::int64_t, std::int64_t>> kept;
-        for (auto [x0, x1] : spans) {
-            for (const auto& [h0, h1] : holes) {
-                if (h1 <= x0 || h0 >= x1) continue;
-                if (h0 > x0) kept.emplace_back(x0, h0);
-                x0 = std::max(x0, h1);
-                if (x0 >= x1) break;
-            }
-            if (x0 < x1) kept.emplace_back(x0, x1);
+    std::vector<Span> kept;
+    kept.reserve(spans_.size());
+    std::size_t h = 0; // first hole not entirely before the current span
+    for (Span span : spans_) {
+        while (h < other.spans_.size() &&
+               (other.spans_[h].y < span.y ||
+                (other.spans_[h].y == span.y && other.spans_[h].x1 <= span.x0)))
+            ++h;
+        for (std::size_t k = h; k < other.spans_.size() && other.spans_[k].y == span.y; ++k) {
+            const Span& hole = other.spans_[k];
+            if (hole.x0 >= span.x1) break;
+            if (hole.x0 > span.x0) kept.push_back({span.y, span.x0, hole.x0});
+            span.x0 = std::max(span.x0, hole.x1);
+            if (span.x0 >= span.x1) break;
         }
-        spans = std::move(kept);
+        if (span.x0 < span.x1) kept.push_back(span);
     }
+    spans_ = std::move(kept);
 }
 
 void Coverage::Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) {
     Normalize();
-    for (const auto& [y, spans] : rows_)
-        for (const auto& [x0, x1] : spans)
-            surface.HSpan(x0, x1, y, pixel, mode);
+    for (const Span& span : spans_)
+        surface.HSpan(span.x0, span.x1, span.y, pixel, mode);
 }
 
 } // namespace vcl::raster

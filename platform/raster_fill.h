@@ -5,9 +5,7 @@
 #include "platform/raster_surface.h"
 
 #include <cstdint>
-#include <map>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace vcl::raster {
@@ -43,7 +41,7 @@ public:
     void Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode);
 
 private:
-    // Sorts the spans of every row and merges overlapping ones.
+    // Sorts the spans by row and column and merges overlapping ones.
     void Normalize();
 
     void AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1);
@@ -52,9 +50,16 @@ private:
     std::int64_t bottom_ = 0;
     std::int64_t left_ = 0;
     std::int64_t right_ = 0;
-    // Spans by row, only for the rows a shape touched: a tall, narrow bitmap must not
-    // cost a list per row for every small shape.
-    std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> rows_;
+    // Pixels [x0, x1) of row y. One flat list, sorted and merged by Normalize: a small
+    // shape costs a few entries, whatever the size of the bitmap.
+    struct Span {
+        std::int64_t y, x0, x1;
+        friend bool operator<(const Span& a, const Span& b) {
+            return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+        }
+    };
+    std::vector<Span> spans_;
+    bool normalized_ = true;
     int dotWidth_ = 0; // the width dotInsets_ was made for
     std::vector<int> dotInsets_;
 };

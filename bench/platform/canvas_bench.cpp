@@ -72,6 +72,25 @@ void BM_WideLines(benchmark::State& state) {
 }
 BENCHMARK(BM_WideLines);
 
+// Small filled quadrilaterals, as a cell-by-cell surface rendering draws them.
+void BM_SmallPolygons(benchmark::State& state) {
+    TBitmap bitmap(kWidth, kHeight);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Pen()->SetStyle(static_cast<TPenStyle>(state.range(0)));
+    canvas->Brush()->SetColor(clRed);
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) {
+            const int x = (i * 6) % (kWidth - 6);
+            const int y = ((i * 6) / (kWidth - 6) * 5) % (kHeight - 6);
+            const TPoint cell[] = {{x, y}, {x + 6, y + 1}, {x + 5, y + 5}, {x, y + 4}};
+            canvas->Polygon(cell);
+        }
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_SmallPolygons)->Arg(psSolid)->Arg(psClear);
+
 void BM_TickLabelText(benchmark::State& state) {
     TBitmap bitmap(kWidth, kHeight);
     TCanvas* canvas = bitmap.Canvas();
