@@ -1,6 +1,7 @@
 #include "platform/raster_ellipse.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vcl::raster {
 
@@ -8,210 +9,602 @@ namespace {
 
 using i128 = __int128;
 
+// ===================================================================================
+// The traced quadrant
+// ===================================================================================
+
 // One quadrant of the outline in box coordinates (0 .. width-1, 0 .. height-1), from
-// the middle of the right edge (width-1, height/2) to the middle of the bottom edge,
-// x falling and y rising. The stepping is an integer midpoint walk with the error of
-// the next diagonal move: an x step when 2 err >= dx, a y step when 2 err <= dy, both
-// when both hold. The other quadrants are mirror images of this one, so the outline is
-// symmetric in both axes.
-std::vector<PathPoint> TraceQuadrant(std::int64_t width, std::int64_t height) {
-    const i128 a = width - 1;
-    const i128 b = height - 1;
-    const i128 asq = 8 * a * a;
-    const i128 bsq = 8 * b * b;
-    i128 dx = 4 * b * b * (1 - a);
-    i128 dy = 4 * a * a * (1 + b % 2);
-    i128 err = dx + dy + a * a * (b % 2);
-    std::int64_t x = width - 1;
-    std::int64_t y = height / 2;
-    std::vector<PathPoint> points;
-    while (x >= width / 2) {
-        points.push_back({x, y});
-        const i128 e2 = 2 * err;
-        if (e2 >= dx) {
-            --x;
-            dx += bsq;
-            err += dx;
-        }
-        if (e2 <= dy) {
-            ++y;
-            dy += asq;
-            err += dy;
-        }
-    }
-    return points;
-}
-
-// Position of quadrant point i (0 .. 4 * count - 1) on the screen when the outline runs
-// counter-clockwise on screen from the middle of the right edge: quadrant 0 is the
-// upper right one (traced as is), 1 the upper left (traced backwards), 2 the lower left
-// and 3 the lower right (backwards).
-PathPoint QuadrantPoint(const EllipseBox& box, const std::vector<PathPoint>& q, std::int64_t i) {
-    const auto count = static_cast<std::int64_t>(q.size());
-    const std::int64_t j = i % count;
-    const std::int64_t w = box.Width();
-    const std::int64_t h = box.Height();
-    const PathPoint p = q[static_cast<std::size_t>(((i / count) % 2) ? count - 1 - j : j)];
-    const std::int64_t cx = p.x - w / 2;
-    const std::int64_t cy = p.y - h / 2;
-    switch ((i / count) % 4) {
-    case 0:
-        return {box.left + w / 2 + cx, box.bottom - 1 - h / 2 - cy};
-    case 1:
-        return {box.right - 1 - w / 2 - cx, box.bottom - 1 - h / 2 - cy};
-    case 2:
-        return {box.right - 1 - w / 2 - cx, box.top + h / 2 + cy};
-    default:
-        return {box.left + w / 2 + cx, box.top + h / 2 + cy};
-    }
-}
-
-// The index (0 .. 4 * count) in the counter-clockwise point order where the radial
-// through (x, y) (relative to the centre, y pointing up) meets the outline: the first
-// point whose angle is not less than the radial's, with the axis directions decided in
-// favour of the quadrant that starts there.
-std::int64_t RadialIndex(const std::vector<PathPoint>& q, std::int64_t w, std::int64_t h, i128 x,
-                         i128 y) {
-    const auto count = static_cast<std::int64_t>(q.size());
-    auto cx = [&](std::int64_t i) { return i128{q[static_cast<std::size_t>(i)].x - w / 2}; };
-    auto cy = [&](std::int64_t i) { return i128{q[static_cast<std::size_t>(i)].y - h / 2}; };
-    std::int64_t i = 0;
-    if (y >= 0) {
-        if (x >= 0) {
-            while (i < count && cx(i) * y > cy(i) * x)
-                ++i;
-            return i;
-        }
-        while (i < count && cx(i) * y >= cy(i) * -x)
-            ++i;
-        return 2 * count - i;
-    }
-    if (x >= 0) {
-        while (i < count && cx(i) * -y > cy(i) * x)
-            ++i;
-        return 4 * count - i;
-    }
-    while (i < count && cx(i) * -y >= cy(i) * -x)
-        ++i;
-    return 2 * count + i;
-}
-
-// Cuts a path into the runs that lie in a window while its vertices arrive in order.
-class RunCollector {
+// the middle of the right edge (a, height/2) with a = width-1 to the middle of the
+// bottom edge, x falling and y rising ("q-order"). The stepping is an integer midpoint
+// walk with the error of the next diagonal move: an x step when 2 err >= dx, a y step
+// when 2 err <= dy, both when both hold. The other three quadrants are mirror images of
+// this one, so the outline is symmetric in both axes.
+//
+// The walk's state at a point depends only on the point (on the number of x and y steps
+// taken, not on their order), so the tracer can also be placed on any point and walk on
+// from there; far-away parts of a huge outline are reached that way.
+class QuadrantTracer {
 public:
-    RunCollector(const PixelWindow& window, PathRuns& out) : window_(window), out_(out) {}
-
-    void Add(PathPoint p) {
-        if (haveLast_ && p == last_) return;
-        const bool inside = window_.Contains(p.x, p.y);
-        if (inRun_) {
-            out_.runs.back().push_back(p);
-            inRun_ = inside;
-        } else if (inside) {
-            out_.runs.push_back({p});
-            out_.runStart.push_back(pos_);
-            inRun_ = true;
-        }
-        last_ = p;
-        haveLast_ = true;
-        ++pos_;
+    QuadrantTracer(std::int64_t width, std::int64_t height)
+        : width_(width), height_(height), a_(width - 1), b_(height - 1), asq_(8 * a_ * a_),
+          bsq_(8 * b_ * b_), dx0_(4 * b_ * b_ * (1 - a_)), dy0_(4 * a_ * a_ * (1 + b_ % 2)),
+          err0_(dx0_ + dy0_ + a_ * a_ * (b_ % 2)) {
+        MoveTo(width - 1, height / 2);
     }
 
-    // Drops a last run that holds only the closing vertex: it draws nothing.
-    void Finish() {
-        if (!out_.runs.empty() && out_.runs.back().size() < 2) {
-            out_.runs.pop_back();
-            out_.runStart.pop_back();
+    std::int64_t X() const { return x_; }
+    std::int64_t Y() const { return y_; }
+    PathPoint Point() const { return {x_, y_}; }
+    bool Done() const { return x_ < width_ / 2; }
+    bool AtStart() const { return x_ == width_ - 1 && y_ == height_ / 2; }
+
+    void Step() {
+        const i128 e2 = 2 * err_;
+        const bool yStep = e2 <= dy_;
+        // On the traced path one of the two steps always applies; a walk placed off the
+        // path still moves on, so it cannot stall.
+        if (e2 >= dx_ || !yStep) {
+            --x_;
+            dx_ += bsq_;
+            err_ += dx_;
         }
+        if (yStep) {
+            ++y_;
+            dy_ += asq_;
+            err_ += dy_;
+        }
+    }
+
+    // The state at (x, y) after a_ - x x steps and y - height/2 y steps. The two sums
+    // nearly cancel near the outline; each stays below 2^126 for boxes of up to 2^32
+    // pixels, and points far from the outline (where the total would not fit) are never
+    // asked for.
+    void MoveTo(std::int64_t x, std::int64_t y) {
+        x_ = x;
+        y_ = y;
+        const i128 k = a_ - x;
+        const i128 m = y - height_ / 2;
+        dx_ = dx0_ + k * bsq_;
+        dy_ = dy0_ + m * asq_;
+        const i128 sum = b_ * b_ * (k * (k + 2 - a_)) + a_ * a_ * (m * (m + 2 + b_ % 2));
+        err_ = err0_ + 4 * sum;
     }
 
 private:
-    const PixelWindow& window_;
-    PathRuns& out_;
-    bool inRun_ = false;
-    bool haveLast_ = false;
-    PathPoint last_{};
-    std::int64_t pos_ = 0;
+    std::int64_t width_;
+    std::int64_t height_;
+    i128 a_;
+    i128 b_;
+    i128 asq_;
+    i128 bsq_;
+    i128 dx0_;
+    i128 dy0_;
+    i128 err0_;
+    std::int64_t x_ = 0;
+    std::int64_t y_ = 0;
+    i128 dx_ = 0;
+    i128 dy_ = 0;
+    i128 err_ = 0;
 };
+
+// Whether p comes before q on the traced quadrant (x never rises, y never falls).
+bool Before(PathPoint p, PathPoint q) {
+    return p.y < q.y || (p.y == q.y && p.x > q.x);
+}
+
+// ===================================================================================
+// Seeking on huge quadrants
+// ===================================================================================
+
+// The ideal curve that the walk follows, for placing the tracer near a far-away point:
+// centre and radii ((width-1)/2, (height-1)/2) in box coordinates.
+class QuadrantCurve {
+public:
+    QuadrantCurve(std::int64_t width, std::int64_t height)
+        : width_(width), height_(height), r_x(static_cast<long double>(width - 1) / 2),
+          r_y(static_cast<long double>(height - 1) / 2) {}
+
+    // x of the curve on row y; rows above the centre give the rightmost x.
+    long double XAt(long double y) const {
+        if (r_y <= 0) return y <= r_y ? 2 * r_x : r_x;
+        const long double t = std::clamp<long double>((y - r_y) / r_y, 0, 1);
+        return r_x + r_x * std::sqrt(1 - t * t);
+    }
+    // y of the curve on column x; columns right of the ellipse give the centre row.
+    long double YAt(long double x) const {
+        if (r_x <= 0) return x >= r_x ? r_y : 2 * r_y;
+        const long double t = std::clamp<long double>((x - r_x) / r_x, 0, 1);
+        return r_y + r_y * std::sqrt(1 - t * t);
+    }
+    // Whether the curve is steeper than 45 degrees at row y: its rows are short there
+    // and its columns long.
+    bool SteepAtRow(long double y) const {
+        const long double x = XAt(y);
+        return r_y * r_y * (x - r_x) >= r_x * r_x * (y - r_y);
+    }
+    bool SteepAtColumn(long double x) const {
+        const long double y = YAt(x);
+        return r_y * r_y * (x - r_x) >= r_x * r_x * (y - r_y);
+    }
+
+    // A point a few pixels before the given target on the walk, clamped to the quadrant.
+    PathPoint Clamp(long double x, long double y) const {
+        const long double maxX = static_cast<long double>(width_ - 1);
+        const long double minY = static_cast<long double>(height_ / 2);
+        x = std::clamp<long double>(x, 0, maxX);
+        y = std::clamp<long double>(y, minY, static_cast<long double>(height_));
+        return {static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)};
+    }
+
+private:
+    std::int64_t width_;
+    std::int64_t height_;
+    long double r_x;
+    long double r_y;
+};
+
+// How far before a sought point the tracer is placed: enough pixels for the walk to
+// settle on its path before it gets there.
+constexpr int kSeedLead = 8;
+constexpr int kSeedOffset = 3;
+
+// Puts the tracer on the first point of the quadrant at or below row `row`, or past the
+// end. Walks from the start when `walk` is set, otherwise from a point near the row.
+void SeekRow(QuadrantTracer& tracer, const QuadrantCurve& curve, std::int64_t row, bool walk) {
+    if (!walk && tracer.Y() < row) {
+        const auto y = static_cast<long double>(row);
+        PathPoint seed;
+        if (curve.SteepAtRow(y))
+            seed = curve.Clamp(std::ceil(curve.XAt(y - kSeedLead - 0.5L)) + kSeedOffset,
+                               y - kSeedLead);
+        else
+            seed = curve.Clamp(std::ceil(curve.XAt(y - 0.5L)) + kSeedOffset, y - 1);
+        if (Before(tracer.Point(), seed) && seed.y < row) tracer.MoveTo(seed.x, seed.y);
+    }
+    while (!tracer.Done() && tracer.Y() < row)
+        tracer.Step();
+}
+
+// Puts the tracer on the first point of the quadrant at or left of column `column`.
+void SeekColumn(QuadrantTracer& tracer, const QuadrantCurve& curve, std::int64_t column,
+                bool walk) {
+    if (!walk && tracer.X() > column) {
+        const auto x = static_cast<long double>(column);
+        PathPoint seed;
+        if (curve.SteepAtColumn(x))
+            seed = curve.Clamp(x + 1, std::floor(curve.YAt(x + 0.5L)) - kSeedOffset);
+        else
+            seed = curve.Clamp(x + kSeedLead,
+                               std::floor(curve.YAt(x + kSeedLead + 0.5L)) - kSeedOffset);
+        if (Before(tracer.Point(), seed) && seed.x > column) tracer.MoveTo(seed.x, seed.y);
+    }
+    while (!tracer.Done() && tracer.X() > column)
+        tracer.Step();
+}
+
+// ===================================================================================
+// Quadrants on the screen
+// ===================================================================================
+
+// The outline runs counter-clockwise on screen from the middle of the right edge:
+// screen quadrant 0 is the upper right one (the traced quadrant as it is), 1 the upper
+// left (traced backwards), 2 the lower left and 3 the lower right (backwards).
+PathPoint ToScreen(const EllipseBox& box, int quadrant, PathPoint p) {
+    const std::int64_t x = (quadrant == 0 || quadrant == 3) ? box.left + p.x : box.right - 1 - p.x;
+    const std::int64_t y = quadrant <= 1 ? box.bottom - 1 - p.y : box.top + p.y;
+    return {x, y};
+}
+
+// The screen window seen in the box coordinates of a quadrant (inclusive bounds).
+struct LocalWindow {
+    std::int64_t xlo, xhi, ylo, yhi;
+};
+
+LocalWindow ToLocal(const EllipseBox& box, int quadrant, const PixelWindow& w) {
+    LocalWindow local;
+    if (quadrant == 0 || quadrant == 3) {
+        local.xlo = w.left - box.left;
+        local.xhi = w.right - 1 - box.left;
+    } else {
+        local.xlo = box.right - w.right;
+        local.xhi = box.right - 1 - w.left;
+    }
+    if (quadrant <= 1) {
+        local.ylo = box.bottom - w.bottom;
+        local.yhi = box.bottom - 1 - w.top;
+    } else {
+        local.ylo = w.top - box.top;
+        local.yhi = w.bottom - 1 - box.top;
+    }
+    return local;
+}
+
+// The points of the traced quadrant inside a local window: one stretch, because a
+// path on which x never rises and y never falls crosses a rectangle only once.
+struct Stretch {
+    std::vector<PathPoint> points; // q-order
+    std::int64_t firstIndex = -1;  // q-index of points[0] when it is known
+    bool fromStart = false;        // points[0] is the first point of the quadrant
+    bool toEnd = false;            // the last point is the last point of the quadrant
+};
+
+Stretch TraceStretch(std::int64_t width, std::int64_t height, const LocalWindow& window,
+                     bool walk) {
+    Stretch stretch;
+    if (window.xlo > window.xhi || window.ylo > window.yhi) return stretch;
+    const QuadrantCurve curve(width, height);
+    QuadrantTracer tracer(width, height);
+    std::int64_t index = 0;
+    if (walk) {
+        while (!tracer.Done() && (tracer.Y() < window.ylo || tracer.X() > window.xhi)) {
+            tracer.Step();
+            ++index;
+        }
+    } else {
+        // The first point in the window is the later of the first point at or below its
+        // top row and the first point at or left of its right column.
+        QuadrantTracer byColumn(width, height);
+        SeekRow(tracer, curve, window.ylo, false);
+        SeekColumn(byColumn, curve, window.xhi, false);
+        if (byColumn.Done() || (!tracer.Done() && Before(tracer.Point(), byColumn.Point())))
+            tracer = byColumn;
+    }
+    if (tracer.Done()) return stretch;
+    stretch.fromStart = tracer.AtStart();
+    if (walk) stretch.firstIndex = index;
+    while (!tracer.Done() && tracer.Y() <= window.yhi && tracer.X() >= window.xlo) {
+        stretch.points.push_back(tracer.Point());
+        tracer.Step();
+    }
+    stretch.toEnd = tracer.Done();
+    return stretch;
+}
+
+// The number of points of the traced quadrant (a walk over all of it).
+std::int64_t QuadrantCount(std::int64_t width, std::int64_t height) {
+    QuadrantTracer tracer(width, height);
+    std::int64_t count = 0;
+    for (; !tracer.Done(); tracer.Step())
+        ++count;
+    return count;
+}
+
+// ===================================================================================
+// Paths
+// ===================================================================================
+
+// One vertex of a path: `t` is its place in the path (consecutive vertices have
+// consecutive t), `pos` the dash pattern position there.
+struct Vertex {
+    PathPoint p;
+    std::int64_t t = 0;
+    std::int64_t pos = 0;
+};
+
+// Cuts a path (vertices in order of t) into the runs that lie in a window.
+PathRuns CollectRuns(const std::vector<Vertex>& path, const PixelWindow& window) {
+    PathRuns out;
+    bool inRun = false;
+    const Vertex* last = nullptr;
+    bool onePixel = !path.empty();
+    for (const Vertex& v : path) {
+        const bool next = last && v.t == last->t + 1;
+        if (last && !(v.p == last->p)) onePixel = false;
+        if (next && v.p == last->p) {
+            last = &v; // a repeated point draws nothing, the path goes on
+            continue;
+        }
+        if (!next) inRun = false;
+        const bool inside = window.Contains(v.p.x, v.p.y);
+        if (inRun) {
+            out.runs.back().push_back(v.p);
+            inRun = inside;
+        } else if (inside) {
+            out.runs.push_back({v.p});
+            out.runStart.push_back(v.pos);
+            inRun = true;
+        }
+        last = &v;
+    }
+    // A path of several vertices on one pixel keeps two of them, which a wide pen draws
+    // as a dot; otherwise a run of one vertex (the closing one) draws nothing.
+    if (onePixel && path.size() >= 2 && out.runs.size() == 1) {
+        out.runs[0].resize(2, out.runs[0][0]);
+        return out;
+    }
+    for (std::size_t i = out.runs.size(); i-- > 0;) {
+        if (out.runs[i].size() >= 2) continue;
+        out.runs.erase(out.runs.begin() + static_cast<std::ptrdiff_t>(i));
+        out.runStart.erase(out.runStart.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return out;
+}
+
+// The screen points of one lap of the outline that lie in a window widened by one pixel
+// (so every point in the window comes with its neighbours on the path), in lap order,
+// with their lap index (0 .. 4 * count - 1) when the quadrant was walked.
+struct LapPoint {
+    PathPoint p;
+    int quadrant = 0;
+    std::int64_t lapIndex = -1;
+    bool gapBefore = false;
+};
+
+struct Lap {
+    std::vector<LapPoint> points;
+    std::int64_t count = -1; // points per quadrant, when walked
+    bool closed = false;     // the lap's last point is followed by its first one
+};
+
+Lap TraceLap(const EllipseBox& box, const PixelWindow& window, bool walk) {
+    const std::int64_t w = box.Width();
+    const std::int64_t h = box.Height();
+    const PixelWindow wide{window.left - 1, window.top - 1, window.right + 1, window.bottom + 1};
+    Lap lap;
+    if (walk) lap.count = QuadrantCount(w, h);
+    bool prevToEnd = false;
+    bool firstFromStart = false;
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        const Stretch s = TraceStretch(w, h, ToLocal(box, quadrant, wide), walk);
+        if (s.points.empty()) {
+            prevToEnd = false;
+            continue;
+        }
+        const bool backwards = quadrant % 2 != 0;
+        const bool startsQuadrant = backwards ? s.toEnd : s.fromStart;
+        if (quadrant == 0) firstFromStart = startsQuadrant;
+        const auto n = static_cast<std::int64_t>(s.points.size());
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int64_t k = backwards ? n - 1 - i : i;
+            LapPoint lp;
+            lp.p = ToScreen(box, quadrant, s.points[static_cast<std::size_t>(k)]);
+            lp.quadrant = quadrant;
+            if (walk) {
+                const std::int64_t q = s.firstIndex + k;
+                lp.lapIndex = quadrant * lap.count + (backwards ? lap.count - 1 - q : q);
+            }
+            lp.gapBefore = i == 0 && !(prevToEnd && startsQuadrant);
+            lap.points.push_back(lp);
+        }
+        prevToEnd = backwards ? s.fromStart : s.toEnd;
+    }
+    lap.closed = prevToEnd && firstFromStart && !lap.points.empty() &&
+                 lap.points.back().quadrant == 3 && lap.points.front().quadrant == 0;
+    return lap;
+}
+
+// Positions along the lap where the point repeats the one before: where two mirrored
+// quadrants meet on an axis of odd length, the meeting point belongs to both.
+std::vector<std::int64_t> RepeatedLapIndices(const EllipseBox& box, std::int64_t count) {
+    std::vector<std::int64_t> repeats;
+    const bool oddW = box.Width() % 2 != 0;
+    const bool oddH = box.Height() % 2 != 0;
+    if (oddH) repeats.push_back(0); // the end of quadrant 3 meets the start of quadrant 0
+    if (oddW) repeats.push_back(count);
+    if (oddH) repeats.push_back(2 * count);
+    if (oddW) repeats.push_back(3 * count);
+    return repeats;
+}
+
+// The dash position of the vertex at place t of a path that starts at lap index
+// `start`: t minus the repeated points passed on the way (they draw nothing).
+std::int64_t PatternPosition(const std::vector<std::int64_t>& repeats, std::int64_t count,
+                             std::int64_t start, std::int64_t t) {
+    const std::int64_t lapLength = 4 * count;
+    std::int64_t pos = t;
+    for (std::int64_t r : repeats) {
+        const std::int64_t first = ((r - start) % lapLength + lapLength) % lapLength;
+        if (first == 0 || first > t) continue;
+        pos -= 1 + (t - first) / lapLength;
+    }
+    return pos;
+}
+
+// Places along a lap whose index is not known (huge boxes): consecutive within a
+// stretch, with a jump at every gap.
+std::vector<Vertex> NumberLap(const std::vector<LapPoint>& points) {
+    std::vector<Vertex> path;
+    std::int64_t t = 0;
+    for (const LapPoint& lp : points) {
+        if (lp.gapBefore && !path.empty()) ++t;
+        path.push_back({lp.p, t, t});
+        ++t;
+    }
+    return path;
+}
+
+// ===================================================================================
+// Radials
+// ===================================================================================
+
+// The lap index (0 .. 4 * count) where the radial through (x, y) (relative to the
+// centre, y pointing up) meets the outline: the first point, in lap order, that is not
+// before the radial's direction, with the axis directions decided in favour of the
+// quadrant that starts there. Walks the quadrant.
+std::int64_t RadialIndex(std::int64_t w, std::int64_t h, std::int64_t count, i128 x, i128 y) {
+    QuadrantTracer tracer(w, h);
+    auto cx = [&] { return i128{tracer.X() - w / 2}; };
+    auto cy = [&] { return i128{tracer.Y() - h / 2}; };
+    std::int64_t i = 0;
+    auto advanceWhile = [&](auto before) {
+        while (i < count && before()) {
+            tracer.Step();
+            ++i;
+        }
+    };
+    if (y >= 0) {
+        if (x >= 0) {
+            advanceWhile([&] { return cx() * y > cy() * x; });
+            return i;
+        }
+        advanceWhile([&] { return cx() * y >= cy() * -x; });
+        return 2 * count - i;
+    }
+    if (x >= 0) {
+        advanceWhile([&] { return cx() * -y > cy() * x; });
+        return 4 * count - i;
+    }
+    advanceWhile([&] { return cx() * -y >= cy() * -x; });
+    return 2 * count + i;
+}
+
+// Order of directions counter-clockwise from a reference direction s: a key that
+// compares like the angle from s in [0, 2 pi).
+struct AngleFrom {
+    i128 sx, sy;
+    // 0 for directions in [s, s + pi), 1 for the rest.
+    int Half(i128 x, i128 y) const {
+        const i128 cross = sx * y - sy * x;
+        const i128 dot = sx * x + sy * y;
+        return (cross > 0 || (cross == 0 && dot > 0)) ? 0 : 1;
+    }
+    bool Less(i128 ax, i128 ay, i128 bx, i128 by) const {
+        const int ha = Half(ax, ay);
+        const int hb = Half(bx, by);
+        if (ha != hb) return ha < hb;
+        return ax * by - ay * bx > 0;
+    }
+};
+
+// The arc of a huge outline, whose quadrants are not walked: the outline points whose
+// direction from the centre lies counter-clockwise from the start radial and before the
+// end radial (the whole outline when both radials point the same way), in arc order.
+std::vector<Vertex> SectorArc(const EllipseBox& box, const Lap& lap, i128 sx, i128 sy, i128 ex,
+                              i128 ey) {
+    std::vector<Vertex> path;
+    if (lap.points.empty()) return path;
+    const i128 cx = box.left + box.Width() / 2;
+    const i128 cy = box.top + box.Height() / 2;
+    // A radial through the centre itself points along the positive x axis.
+    if (sx == 0 && sy == 0) sx = 1;
+    if (ex == 0 && ey == 0) ex = 1;
+    const AngleFrom order{sx, sy};
+    const bool whole = order.Half(ex, ey) == 0 && sx * ey - sy * ex == 0;
+    auto rel = [&](const LapPoint& lp) { return std::pair<i128, i128>{lp.p.x - cx, cy - lp.p.y}; };
+    // The lap runs counter-clockwise, so the point nearest after the start radial is
+    // where the keys wrap around; the arc begins there.
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < lap.points.size(); ++i) {
+        const auto [ax, ay] = rel(lap.points[i]);
+        const auto [bx, by] = rel(lap.points[first]);
+        if (order.Less(ax, ay, bx, by)) first = i;
+    }
+    std::vector<LapPoint> rotated;
+    const std::size_t n = lap.points.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        LapPoint lp = lap.points[(first + k) % n];
+        if (k == 0) lp.gapBefore = true;
+        if (k > 0 && first + k == n) lp.gapBefore = !lap.closed;
+        rotated.push_back(lp);
+    }
+    std::vector<LapPoint> arc;
+    for (const LapPoint& lp : rotated) {
+        const auto [ax, ay] = rel(lp);
+        if (!whole && !order.Less(ax, ay, ex, ey)) break;
+        arc.push_back(lp);
+    }
+    return NumberLap(arc);
+}
+
+bool UsesFullWalk(const EllipseBox& box, std::int64_t fullWalkLimit) {
+    return box.Width() + box.Height() <= fullWalkLimit;
+}
 
 } // namespace
 
-PathRuns EllipseOutline(const EllipseBox& box, const PixelWindow& window) {
-    PathRuns result;
-    const std::int64_t w = box.Width();
-    const std::int64_t h = box.Height();
-    if (w <= 0 || h <= 0) return result;
-    const std::vector<PathPoint> q = TraceQuadrant(w, h);
-    const auto count = static_cast<std::int64_t>(q.size());
-    if (count == 0) return result;
-    RunCollector runs(window, result);
-    // Where the mirrored quadrants meet on an axis of odd length, the meeting point lies
-    // on the axis and belongs to both: it is taken once.
-    const bool oddW = w % 2 != 0;
-    const bool oddH = h % 2 != 0;
-    for (std::int64_t i = 0; i < 4 * count; ++i) {
-        const std::int64_t j = i % count;
-        const std::int64_t quadrant = i / count;
-        if (j == 0 && oddW && (quadrant == 1 || quadrant == 3)) continue;
-        if (j == 0 && oddH && quadrant == 2) continue;
-        runs.Add(QuadrantPoint(box, q, i));
+PathRuns EllipseOutline(const EllipseBox& box, const PixelWindow& window,
+                        std::int64_t fullWalkLimit) {
+    if (box.Width() <= 0 || box.Height() <= 0) return {};
+    const bool walk = UsesFullWalk(box, fullWalkLimit);
+    const Lap lap = TraceLap(box, window, walk);
+    if (lap.points.empty()) return {};
+    std::vector<Vertex> path;
+    if (walk) {
+        const std::vector<std::int64_t> repeats = RepeatedLapIndices(box, lap.count);
+        for (const LapPoint& lp : lap.points)
+            path.push_back(
+                {lp.p, lp.lapIndex, PatternPosition(repeats, lap.count, 0, lp.lapIndex)});
+        // The outline closes on its first point.
+        if (lap.points.front().lapIndex == 0) {
+            const std::int64_t t = 4 * lap.count;
+            path.push_back({lap.points.front().p, t, PatternPosition(repeats, lap.count, 0, t)});
+        }
+    } else {
+        path = NumberLap(lap.points);
+        if (lap.closed) path.push_back({path.front().p, path.back().t + 1, path.back().t + 1});
     }
-    runs.Add(QuadrantPoint(box, q, 0));
-    runs.Finish();
-    return result;
+    return CollectRuns(path, window);
 }
 
 PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std::int64_t x4,
-                    std::int64_t y4, const PixelWindow& window) {
-    PathRuns result;
+                    std::int64_t y4, const PixelWindow& window, std::int64_t fullWalkLimit) {
     const std::int64_t w = box.Width();
     const std::int64_t h = box.Height();
-    if (w <= 0 || h <= 0) return result;
-    const std::vector<PathPoint> q = TraceQuadrant(w, h);
-    const auto count = static_cast<std::int64_t>(q.size());
-    if (count == 0) return result;
+    if (w <= 0 || h <= 0) return {};
     // Radials relative to the centre with y pointing up, so that counter-clockwise on
-    // screen is the order of the quadrant points.
+    // screen is the lap order.
     const i128 cx = box.left + w / 2;
     const i128 cy = box.top + h / 2;
-    const std::int64_t start = RadialIndex(q, w, h, x3 - cx, cy - y3);
-    std::int64_t end = RadialIndex(q, w, h, x4 - cx, cy - y4);
+    const bool walk = UsesFullWalk(box, fullWalkLimit);
+    const Lap lap = TraceLap(box, window, walk);
+    if (!walk) return CollectRuns(SectorArc(box, lap, x3 - cx, cy - y3, x4 - cx, cy - y4), window);
+    const std::int64_t count = lap.count;
+    if (count == 0 || lap.points.empty()) return {};
+    const std::int64_t start = RadialIndex(w, h, count, x3 - cx, cy - y3);
+    std::int64_t end = RadialIndex(w, h, count, x4 - cx, cy - y4);
     if (end <= start) end += 4 * count;
-    RunCollector runs(window, result);
-    for (std::int64_t i = start; i < end; ++i)
-        runs.Add(QuadrantPoint(box, q, i));
-    runs.Finish();
-    return result;
+    const std::vector<std::int64_t> repeats = RepeatedLapIndices(box, count);
+    std::vector<Vertex> path;
+    for (const LapPoint& lp : lap.points) {
+        const std::int64_t t = ((lp.lapIndex - start) % (4 * count) + 4 * count) % (4 * count);
+        if (t < end - start) path.push_back({lp.p, t, PatternPosition(repeats, count, start, t)});
+    }
+    std::sort(path.begin(), path.end(), [](const Vertex& a, const Vertex& b) { return a.t < b.t; });
+    return CollectRuns(path, window);
 }
 
-std::vector<RowSpan> EllipseInterior(const EllipseBox& box, const PixelWindow& window) {
+std::vector<RowSpan> EllipseInterior(const EllipseBox& box, const PixelWindow& window,
+                                     std::int64_t fullWalkLimit) {
     std::vector<RowSpan> rows;
     const std::int64_t w = box.Width();
     const std::int64_t h = box.Height();
     if (w <= 0 || h <= 0) return rows;
-    const std::vector<PathPoint> q = TraceQuadrant(w, h);
-    // The first point of each quadrant row is its outermost one.
-    std::int64_t lastRow = -1;
-    auto addRow = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-        if (y < window.top || y >= window.bottom) return;
-        x0 = std::max(x0, window.left);
-        x1 = std::min(x1, window.right);
+    const bool walk = UsesFullWalk(box, fullWalkLimit);
+    const QuadrantCurve curve(w, h);
+    const std::int64_t first = std::max(box.top, window.top);
+    const std::int64_t last = std::min(box.bottom, window.bottom);
+    // Row y of the box is row `local` of the traced quadrant, mirrored in the upper half;
+    // the first point of a quadrant row is its outermost one.
+    QuadrantTracer tracer(w, h);
+    auto spanOfRow = [&](std::int64_t y) {
+        const std::int64_t local = std::max(box.bottom - 1 - y, y - box.top);
+        if (walk) {
+            // Rows are visited in the order of the upper half first (local falling),
+            // then the lower half (local rising): restart the walk when going back.
+            if (tracer.Y() > local) tracer = QuadrantTracer(w, h);
+        } else {
+            tracer = QuadrantTracer(w, h);
+        }
+        SeekRow(tracer, curve, local, walk);
+        if (tracer.Done() || tracer.Y() != local) return;
+        const std::int64_t x0 = std::max(box.left + (w - 1 - tracer.X()), window.left);
+        const std::int64_t x1 = std::min(box.left + tracer.X() + 1, window.right);
         if (x0 < x1) rows.push_back({y, x0, x1});
     };
-    std::vector<RowSpan> lower;
-    for (const PathPoint& p : q) {
-        if (p.y == lastRow) continue;
-        lastRow = p.y;
-        const std::int64_t x0 = box.left + (w - 1 - p.x);
-        const std::int64_t x1 = box.left + p.x + 1;
-        // Row p.y of the traced quadrant is a row of the lower half; its mirror image
-        // is the matching row of the upper half (the same row on an odd middle row).
-        addRow(box.top + h - 1 - p.y, x0, x1);
-        if (h - 1 - p.y != p.y) lower.push_back({box.top + p.y, x0, x1});
+    if (walk) {
+        // Walk each half in the direction of its quadrant rows, then sort.
+        const std::int64_t middle = box.top + h / 2;
+        for (std::int64_t y = std::min(last, middle + (h % 2 != 0 ? 1 : 0)) - 1; y >= first; --y)
+            spanOfRow(y);
+        tracer = QuadrantTracer(w, h);
+        for (std::int64_t y = std::max(first, middle + (h % 2 != 0 ? 1 : 0)); y < last; ++y)
+            spanOfRow(y);
+        std::sort(rows.begin(), rows.end(),
+                  [](const RowSpan& a, const RowSpan& b) { return a.y < b.y; });
+    } else {
+        for (std::int64_t y = first; y < last; ++y)
+            spanOfRow(y);
     }
-    std::reverse(rows.begin(), rows.end());
-    for (const RowSpan& r : lower)
-        addRow(r.y, r.x0, r.x1);
     return rows;
 }
 

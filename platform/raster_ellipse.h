@@ -52,26 +52,38 @@ struct PixelWindow {
 // window, followed by the vertex where the path leaves it (or ends), which closes the
 // run and is not drawn itself. `runStart` is the position of each run's first vertex
 // along the whole path, which is where a dash pattern stands there. Consecutive
-// vertices of a path are 8-connected neighbours, never equal.
+// vertices of a path are 8-connected neighbours and not equal, except in a path that
+// stays on one pixel: it is the single run {p, p}.
 struct PathRuns {
     std::vector<std::vector<PathPoint>> runs;
     std::vector<std::int64_t> runStart;
 };
 
+// Boxes up to this width + height are traced from the start of the outline, so that
+// dash patterns and arc ends fall exactly where the platform puts them. Larger ones are
+// only traced where they cross the window (placing the trace near the window from the
+// ideal curve); there a dash pattern restarts where the outline enters the window, and
+// an arc holds the outline points whose direction from the centre lies counter-
+// clockwise from the start radial and before the end radial.
+constexpr std::int64_t kFullWalkLimit = std::int64_t{1} << 21;
+
 // The closed outline of the ellipse inscribed in `box`: it starts at the middle of the
 // right edge and runs counter-clockwise on screen through every outline pixel once, then
 // returns to its first vertex.
-PathRuns EllipseOutline(const EllipseBox& box, const PixelWindow& window);
+PathRuns EllipseOutline(const EllipseBox& box, const PixelWindow& window,
+                        std::int64_t fullWalkLimit = kFullWalkLimit);
 
 // The arc of the same outline from the radial through (x3, y3) counter-clockwise to the
 // radial through (x4, y4). When both radials meet the outline at the same point, the arc
 // is the whole outline but for its last pixel.
 PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std::int64_t x4,
-                    std::int64_t y4, const PixelWindow& window);
+                    std::int64_t y4, const PixelWindow& window,
+                    std::int64_t fullWalkLimit = kFullWalkLimit);
 
 // The interior of the ellipse in `box` row by row, within `window` (clipped to it): every
 // pixel between the leftmost and the rightmost outline pixel of a row, the outline
 // included. Rows that the outline does not reach stay empty.
-std::vector<RowSpan> EllipseInterior(const EllipseBox& box, const PixelWindow& window);
+std::vector<RowSpan> EllipseInterior(const EllipseBox& box, const PixelWindow& window,
+                                     std::int64_t fullWalkLimit = kFullWalkLimit);
 
 } // namespace vcl::raster
