@@ -6,12 +6,7 @@
 
 #include <gtest/gtest.h>
 
-// The pictures are written with the image writer directly: TBitmap::SaveToFile is not
-// implemented by the platform yet. Static, so that it cannot clash with the platform's.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -908,21 +903,6 @@ TEST(ScaleBadInput, ExtremeGeometryAndRangesPaintSafely) {
 // Pictures of the four scale types
 // ===================================================================================
 
-// Writes the bitmap as an RGB PNG file; false when the file cannot be written.
-bool WritePng(const TBitmap& bitmap, const std::string& fileName) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(static_cast<size_t>(bitmap.Width()) * bitmap.Height() * 3);
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const std::uint32_t p = bitmap.ScanLine(y)[x]; // $00RRGGBB
-            rgb.push_back(static_cast<unsigned char>(p >> 16));
-            rgb.push_back(static_cast<unsigned char>(p >> 8));
-            rgb.push_back(static_cast<unsigned char>(p));
-        }
-    return stbi_write_png(fileName.c_str(), bitmap.Width(), bitmap.Height(), 3, rgb.data(),
-                          bitmap.Width() * 3) != 0;
-}
-
 TEST(ScalePictures, FourScaleTypesOnABitmap) {
     std::filesystem::create_directories(KVT_TEST_OUTPUT);
     const struct {
@@ -946,7 +926,16 @@ TEST(ScalePictures, FourScaleTypesOnABitmap) {
         scale.SetDrawTarget(picture.Canvas(), 20, 20);
         scale.PaintNow();
         EXPECT_GT(InkPixels(picture, Px(vcl::clWhite)).size(), 1000u);
-        EXPECT_TRUE(WritePng(picture, std::string(KVT_TEST_OUTPUT) + "/scale_" + t.name + ".png"));
+        const std::string file = std::string(KVT_TEST_OUTPUT) + "/scale_" + t.name + ".png";
+        picture.SaveToFile(file);
+        TBitmap reloaded;
+        reloaded.LoadFromFile(file);
+        ASSERT_EQ(reloaded.Width(), picture.Width());
+        ASSERT_EQ(reloaded.Height(), picture.Height());
+        for (int y = 0; y < picture.Height(); ++y)
+            ASSERT_TRUE(std::equal(picture.ScanLine(y), picture.ScanLine(y) + picture.Width(),
+                                   reloaded.ScanLine(y)))
+                << "row " << y;
     }
 }
 
