@@ -37,6 +37,8 @@ public:
     PathPoint Point() const { return {x_, y_}; }
     bool Done() const { return x_ < width_ / 2; }
     bool AtStart() const { return x_ == width_ - 1 && y_ == height_ / 2; }
+    // Past the last point, for targets that lie beyond the quadrant.
+    void Finish() { x_ = width_ / 2 - 1; }
 
     void Step() {
         const i128 e2 = 2 * err_;
@@ -116,17 +118,6 @@ public:
         const long double t = std::clamp<long double>((x - r_x) / r_x, 0, 1);
         return r_y + r_y * std::sqrt(1 - t * t);
     }
-    // Whether the curve is steeper than 45 degrees at row y: its rows are short there
-    // and its columns long.
-    bool SteepAtRow(long double y) const {
-        const long double x = XAt(y);
-        return r_y * r_y * (x - r_x) >= r_x * r_x * (y - r_y);
-    }
-    bool SteepAtColumn(long double x) const {
-        const long double y = YAt(x);
-        return r_y * r_y * (x - r_x) >= r_x * r_x * (y - r_y);
-    }
-
     // A point a few pixels before the given target on the walk, clamped to the quadrant.
     PathPoint Clamp(long double x, long double y) const {
         const long double maxX = static_cast<long double>(width_ - 1);
@@ -148,38 +139,132 @@ private:
 constexpr int kSeedLead = 8;
 constexpr int kSeedOffset = 3;
 
-// Puts the tracer on the first point of the quadrant at or below row `row`, or past the
-// end. Walks from the start when `walk` is set, otherwise from a point near the row.
-void SeekRow(QuadrantTracer& tracer, const QuadrantCurve& curve, std::int64_t row, bool walk) {
-    if (!walk && tracer.Y() < row) {
-        const auto y = static_cast<long double>(row);
-        PathPoint seed;
-        if (curve.SteepAtRow(y))
-            seed = curve.Clamp(std::ceil(curve.XAt(y - kSeedLead - 0.5L)) + kSeedOffset,
-                               y - kSeedLead);
-        else
-            seed = curve.Clamp(std::ceil(curve.XAt(y - 0.5L)) + kSeedOffset, y - 1);
-        if (Before(tracer.Point(), seed) && seed.y < row) tracer.MoveTo(seed.x, seed.y);
-    }
+// Seeking on a huge quadrant places the tracer on a point near the ideal curve, a few
+// pixels before the sought one, and walks on from there. The curve tells reliably in
+// which column it crosses a row where it is steep, and in which row it crosses a column
+// where it is flat; the other way round a fraction of a pixel in one direction means
+// many pixels in the other. So a row is sought from the curve only where rows are short,
+// and otherwise found by a binary search over columns, and the other way round.
+
+bool ShortRows(const QuadrantCurve& curve, long double y) {
+    const auto back = static_cast<long double>(curve.Clamp(0, y - kSeedLead).y);
+    return curve.XAt(back - 0.5L) - curve.XAt(y - 0.5L) <= 2 * kSeedLead;
+}
+
+bool ShortColumns(const QuadrantCurve& curve, long double x) {
+    const auto back = static_cast<long double>(curve.Clamp(x + kSeedLead, 0).x);
+    return curve.YAt(x + 0.5L) - curve.YAt(back + 0.5L) <= 2 * kSeedLead;
+}
+
+// A point a few rows before where the curve reaches `row` (rows short there).
+PathPoint RowSeed(const QuadrantCurve& curve, std::int64_t row) {
+    const auto back =
+        static_cast<long double>(curve.Clamp(0, static_cast<long double>(row) - kSeedLead).y);
+    return curve.Clamp(std::ceil(curve.XAt(back - 0.5L)) + kSeedOffset, back);
+}
+
+// A point a few columns before where the curve reaches `column` (columns short there).
+PathPoint ColumnSeed(const QuadrantCurve& curve, std::int64_t column) {
+    const auto back =
+        static_cast<long double>(curve.Clamp(static_cast<long double>(column) + kSeedLead, 0).x);
+    return curve.Clamp(back, std::floor(curve.YAt(back + 0.5L)) - kSeedOffset);
+}
+
+void WalkToRow(QuadrantTracer& tracer, std::int64_t row) {
     while (!tracer.Done() && tracer.Y() < row)
         tracer.Step();
 }
 
-// Puts the tracer on the first point of the quadrant at or left of column `column`.
-void SeekColumn(QuadrantTracer& tracer, const QuadrantCurve& curve, std::int64_t column,
-                bool walk) {
-    if (!walk && tracer.X() > column) {
-        const auto x = static_cast<long double>(column);
-        PathPoint seed;
-        if (curve.SteepAtColumn(x))
-            seed = curve.Clamp(x + 1, std::floor(curve.YAt(x + 0.5L)) - kSeedOffset);
-        else
-            seed = curve.Clamp(x + kSeedLead,
-                               std::floor(curve.YAt(x + kSeedLead + 0.5L)) - kSeedOffset);
-        if (Before(tracer.Point(), seed) && seed.x > column) tracer.MoveTo(seed.x, seed.y);
-    }
+void WalkToColumn(QuadrantTracer& tracer, std::int64_t column) {
     while (!tracer.Done() && tracer.X() > column)
         tracer.Step();
+}
+
+// Moves the tracer to `seed` when that lies ahead of it.
+void Advance(QuadrantTracer& tracer, PathPoint seed) {
+    if (Before(tracer.Point(), seed)) tracer.MoveTo(seed.x, seed.y);
+}
+
+// The first point at or left of `column` (or at or below `row`), from a fresh tracer
+// placed by the curve alone.
+QuadrantTracer ColumnFromCurve(std::int64_t width, std::int64_t height, const QuadrantCurve& curve,
+                               std::int64_t column) {
+    QuadrantTracer t(width, height);
+    const PathPoint seed = ColumnSeed(curve, column);
+    if (seed.x > column) Advance(t, seed);
+    WalkToColumn(t, column);
+    return t;
+}
+
+QuadrantTracer RowFromCurve(std::int64_t width, std::int64_t height, const QuadrantCurve& curve,
+                            std::int64_t row) {
+    QuadrantTracer t(width, height);
+    const PathPoint seed = RowSeed(curve, row);
+    if (seed.y < row) Advance(t, seed);
+    WalkToRow(t, row);
+    return t;
+}
+
+// Puts the tracer on the first point of the quadrant at or below row `row`, or past the
+// end. Walks from the start when `walk` is set, otherwise seeks.
+void SeekRow(QuadrantTracer& tracer, const QuadrantCurve& curve, std::int64_t row,
+             std::int64_t width, std::int64_t height, bool walk) {
+    if (row > height - 1) {
+        tracer.Finish(); // the quadrant ends on the last row at the latest
+        return;
+    }
+    if (!walk && tracer.Y() < row) {
+        if (ShortRows(curve, static_cast<long double>(row))) {
+            const PathPoint seed = RowSeed(curve, row);
+            if (seed.y < row) Advance(tracer, seed);
+        } else {
+            // The leftmost column whose first point lies above the row: the row starts
+            // in it or right after it.
+            std::int64_t lo = width / 2;
+            std::int64_t hi = width - 1;
+            while (lo < hi) {
+                const std::int64_t mid = lo + (hi - lo) / 2;
+                const QuadrantTracer t = ColumnFromCurve(width, height, curve, mid);
+                if (!t.Done() && t.Y() < row)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            const QuadrantTracer t = ColumnFromCurve(width, height, curve, lo);
+            if (!t.Done() && Before(tracer.Point(), t.Point())) tracer = t;
+        }
+    }
+    WalkToRow(tracer, row);
+}
+
+// Puts the tracer on the first point of the quadrant at or left of column `column`.
+void SeekColumn(QuadrantTracer& tracer, const QuadrantCurve& curve, std::int64_t column,
+                std::int64_t width, std::int64_t height, bool walk) {
+    if (column < width / 2) {
+        tracer.Finish(); // the quadrant ends on the middle column
+        return;
+    }
+    if (!walk && tracer.X() > column) {
+        if (ShortColumns(curve, static_cast<long double>(column))) {
+            const PathPoint seed = ColumnSeed(curve, column);
+            if (seed.x > column) Advance(tracer, seed);
+        } else {
+            // The lowest row whose first point lies right of the column.
+            std::int64_t lo = height / 2;
+            std::int64_t hi = height - 1;
+            while (lo < hi) {
+                const std::int64_t mid = lo + (hi - lo + 1) / 2;
+                const QuadrantTracer t = RowFromCurve(width, height, curve, mid);
+                if (!t.Done() && t.Y() == mid && t.X() > column)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            const QuadrantTracer t = RowFromCurve(width, height, curve, lo);
+            if (!t.Done() && Before(tracer.Point(), t.Point())) tracer = t;
+        }
+    }
+    WalkToColumn(tracer, column);
 }
 
 // ===================================================================================
@@ -244,8 +329,8 @@ Stretch TraceStretch(std::int64_t width, std::int64_t height, const LocalWindow&
         // The first point in the window is the later of the first point at or below its
         // top row and the first point at or left of its right column.
         QuadrantTracer byColumn(width, height);
-        SeekRow(tracer, curve, window.ylo, false);
-        SeekColumn(byColumn, curve, window.xhi, false);
+        SeekRow(tracer, curve, window.ylo, width, height, false);
+        SeekColumn(byColumn, curve, window.xhi, width, height, false);
         if (byColumn.Done() || (!tracer.Done() && Before(tracer.Point(), byColumn.Point())))
             tracer = byColumn;
     }
@@ -585,7 +670,7 @@ std::vector<RowSpan> EllipseInterior(const EllipseBox& box, const PixelWindow& w
         } else {
             tracer = QuadrantTracer(w, h);
         }
-        SeekRow(tracer, curve, local, walk);
+        SeekRow(tracer, curve, local, w, h, walk);
         if (tracer.Done() || tracer.Y() != local) return;
         const std::int64_t x0 = std::max(box.left + (w - 1 - tracer.X()), window.left);
         const std::int64_t x1 = std::min(box.left + tracer.X() + 1, window.right);
