@@ -58,18 +58,26 @@ void StrokeCosmetic(RasterSurface& surface, const PathRuns& path, const TPen& pe
     }
 }
 
-// The part of the clip rectangle that a pen of `width` can reach when it strokes a path
-// inside `box`.
-TRect PenArea(const RasterSurface& surface, const EllipseBox& box, int width) {
+// The part of the clip rectangle that a pen of `width` can reach when it strokes the
+// runs of `path`: a small area for a huge box that only touches the bitmap.
+TRect PenArea(const RasterSurface& surface, const PathRuns& path, int width) {
     const TRect clip = surface.Clip();
+    std::int64_t left = clip.Right, top = clip.Bottom, right = clip.Left, bottom = clip.Top;
     const std::int64_t reach = PenReach(width);
+    for (const auto& run : path.runs)
+        for (const raster::PathPoint& p : run) {
+            left = std::min(left, p.x - reach);
+            top = std::min(top, p.y - reach);
+            right = std::max(right, p.x + reach + 1);
+            bottom = std::max(bottom, p.y + reach + 1);
+        }
     TRect area;
-    area.Left = static_cast<int>(std::max<std::int64_t>(clip.Left, box.left - reach));
-    area.Top = static_cast<int>(std::max<std::int64_t>(clip.Top, box.top - reach));
-    area.Right = static_cast<int>(std::min<std::int64_t>(clip.Right, box.right + reach));
-    area.Bottom = static_cast<int>(std::min<std::int64_t>(clip.Bottom, box.bottom + reach));
-    area.Right = std::max(area.Left, area.Right);
-    area.Bottom = std::max(area.Top, area.Bottom);
+    area.Left = static_cast<int>(std::max<std::int64_t>(clip.Left, left));
+    area.Top = static_cast<int>(std::max<std::int64_t>(clip.Top, top));
+    area.Right = static_cast<int>(
+        std::max<std::int64_t>(area.Left, std::min<std::int64_t>(clip.Right, right)));
+    area.Bottom = static_cast<int>(
+        std::max<std::int64_t>(area.Top, std::min<std::int64_t>(clip.Bottom, bottom)));
     return area;
 }
 
@@ -152,9 +160,8 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     }
     // A wide pen: the interior only where the band does not cover it, then the band, so
     // that every pixel goes through the pen mode once.
-    const WideOutline band(PenArea(surface, box, penWidth),
-                           raster::EllipseOutline(box, WindowAround(surface, PenReach(penWidth))),
-                           penWidth);
+    const PathRuns path = raster::EllipseOutline(box, WindowAround(surface, PenReach(penWidth)));
+    const WideOutline band(PenArea(surface, path, penWidth), path, penWidth);
     if (fill)
         for (const raster::RowSpan& s : raster::EllipseInterior(box, WindowAround(surface, 0)))
             for (std::int64_t x = s.x0; x < s.x1; ++x)
@@ -181,10 +188,9 @@ void TCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int 
                        pen_, brush_);
         return;
     }
-    const WideOutline band(
-        PenArea(surface, box, penWidth),
-        raster::EllipseArc(box, x3, y3, x4, y4, WindowAround(surface, PenReach(penWidth))),
-        penWidth);
+    const PathRuns path =
+        raster::EllipseArc(box, x3, y3, x4, y4, WindowAround(surface, PenReach(penWidth)));
+    const WideOutline band(PenArea(surface, path, penWidth), path, penWidth);
     band.Paint(surface, PixelOf(pen_.Color()), pen_.Mode());
 }
 
