@@ -105,6 +105,19 @@ TEST(Arc, ClearPenOrEmptyBoxDrawsNothing) {
     EXPECT_EQ(PixelMap(*bitmap, 0xFFFFFF), Map(8, "........"));
 }
 
+// An inside-frame pen wider than the box leaves no box to trace: nothing is drawn. (The
+// oracle fails there, or reads memory it does not own, so there are no pixels to match.)
+TEST(Arc, InsideFramePenWiderThanTheBoxDrawsNothing) {
+    auto bitmap = MakeBitmap(12, 8, 0xFFFFFF);
+    vcl::TCanvas* canvas = bitmap->Canvas();
+    canvas->Pen()->SetStyle(vcl::psInsideFrame);
+    canvas->Pen()->SetWidth(3);
+    canvas->Arc(5, 1, 8, 3, 28, -2, 10, 25);
+    canvas->Pen()->SetWidth(5);
+    canvas->Arc(2, 2, 9, 5, 28, -2, 10, 25);
+    EXPECT_EQ(PixelMap(*bitmap, 0xFFFFFF), Map(8, "............"));
+}
+
 TEST(Arc, DoesNotMoveThePenOrFill) {
     auto bitmap = MakeBitmap(8, 8, 0xFFFFFF);
     vcl::TCanvas* canvas = bitmap->Canvas();
