@@ -103,22 +103,22 @@ bool Before(PathPoint p, PathPoint q) {
 class QuadrantCurve {
 public:
     QuadrantCurve(std::int64_t width, std::int64_t height)
-        : width_(width), height_(height), r_x(static_cast<long double>(width - 1) / 2),
-          r_y(static_cast<long double>(height - 1) / 2) {}
+        : width_(width), height_(height), rx_(static_cast<long double>(width - 1) / 2),
+          ry_(static_cast<long double>(height - 1) / 2) {}
 
     // x of the curve on row y; rows above the centre give the rightmost x.
     long double XAt(long double y) const {
-        if (r_y <= 0) return y <= r_y ? 2 * r_x : r_x;
-        const long double t = std::clamp<long double>((y - r_y) / r_y, 0, 1);
-        return r_x + r_x * std::sqrt(1 - t * t);
+        if (ry_ <= 0) return y <= ry_ ? 2 * rx_ : rx_;
+        const long double t = std::clamp<long double>((y - ry_) / ry_, 0, 1);
+        return rx_ + rx_ * std::sqrt(1 - t * t);
     }
     // y of the curve on column x; columns right of the ellipse give the centre row.
     long double YAt(long double x) const {
-        if (r_x <= 0) return x >= r_x ? r_y : 2 * r_y;
-        const long double t = std::clamp<long double>((x - r_x) / r_x, 0, 1);
-        return r_y + r_y * std::sqrt(1 - t * t);
+        if (rx_ <= 0) return x >= rx_ ? ry_ : 2 * ry_;
+        const long double t = std::clamp<long double>((x - rx_) / rx_, 0, 1);
+        return ry_ + ry_ * std::sqrt(1 - t * t);
     }
-    // A point a few pixels before the given target on the walk, clamped to the quadrant.
+    // The pixel at (x, y), moved into the columns and rows the quadrant can reach.
     PathPoint Clamp(long double x, long double y) const {
         const long double maxX = static_cast<long double>(width_ - 1);
         const long double minY = static_cast<long double>(height_ / 2);
@@ -130,12 +130,13 @@ public:
 private:
     std::int64_t width_;
     std::int64_t height_;
-    long double r_x;
-    long double r_y;
+    long double rx_;
+    long double ry_;
 };
 
-// How far before a sought point the tracer is placed: enough pixels for the walk to
-// settle on its path before it gets there.
+// How far before a sought point the tracer is placed: kSeedLead rows (or columns) back
+// along the curve and kSeedOffset pixels outside it, enough for the walk to settle on
+// its path before it gets there.
 constexpr int kSeedLead = 8;
 constexpr int kSeedOffset = 3;
 
