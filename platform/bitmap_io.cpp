@@ -160,13 +160,15 @@ bool BmpComplete(const Bytes& d) {
     if (d.size() < 30) return false;
     const std::uint32_t headerSize = Le32(d, 14);
     if (headerSize < 12) return false;
-    if (headerSize == 12) return true; // old OS/2 header: left to the decoder
-    if (d.size() < 34) return false;
+    const bool core = headerSize == 12; // the old OS/2 header with 16-bit fields
+    if (!core && d.size() < 34) return false;
     const std::int64_t offset = Le32(d, 10);
-    const auto width = static_cast<std::int32_t>(Le32(d, 18));
-    const auto height = static_cast<std::int32_t>(Le32(d, 22));
-    const std::uint32_t bits = Le16(d, 28);
-    const std::uint32_t compression = Le32(d, 30);
+    const auto width =
+        core ? static_cast<std::int32_t>(Le16(d, 18)) : static_cast<std::int32_t>(Le32(d, 18));
+    const auto height = core ? static_cast<std::int32_t>(static_cast<std::int16_t>(Le16(d, 20)))
+                             : static_cast<std::int32_t>(Le32(d, 22));
+    const std::uint32_t bits = core ? Le16(d, 24) : Le16(d, 28);
+    const std::uint32_t compression = core ? 0 : Le32(d, 30);
     // Uncompressed rows (also with bit fields) have a known size, padded to 4 bytes;
     // run-length coded data is checked by the decoder.
     if (compression != 0 && compression != 3) return true;

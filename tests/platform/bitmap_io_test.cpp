@@ -64,7 +64,7 @@ TEST_P(LosslessPicture, LoadsExactPixelsInBitmapOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LosslessPicture,
-                         testing::Values("rgb.bmp", "rgb.png", "rgb.gif"));
+                         testing::Values("rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif"));
 
 TEST(BitmapLoad, JpegDecodesCloseToItsColour) {
     TBitmap b;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every cut-off prefix of every good fixture is refused, whatever byte it ends on.
 TEST(BitmapLoad, EveryTruncationOfEveryFormatIsRefused) {
-    for (const char* name : {"rgb.bmp", "rgb.png", "rgb.gif", "solid.jpg"}) {
+    for (const char* name : {"rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif", "solid.jpg"}) {
         const std::vector<char> full = ReadBytes(kImages / name);
         ASSERT_FALSE(full.empty()) << name;
         for (std::size_t length = 1; length < full.size(); ++length) {

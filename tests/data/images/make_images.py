@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small picture files of the bitmap loading tests (standard library only).
 
-rgb.bmp, rgb.png and rgb.gif hold the same 3 x 2 picture:
+rgb.bmp, rgb-os2.bmp (old 12-byte header), rgb.png and rgb.gif hold the same 3 x 2 picture:
     row 0: red ff0000, green 00ff00, blue 0000ff
     row 1: white ffffff, black 000000, 123456
 rgba.png is 2 x 1: (10, 20, 30) opaque and (200, 100, 50) fully transparent.
@@ -33,6 +33,19 @@ def bmp(pixels):
         line = b''.join(bytes((b, g, r)) for (r, g, b) in row)
         rows += line + b'\0' * (row_bytes - len(line))
     info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    header = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(rows), 0, 0, 14 + len(info))
+    return header + info + rows
+
+
+def bmp_core(pixels):
+    """The old OS/2 variant: a 12-byte header with 16-bit fields."""
+    h, w = len(pixels), len(pixels[0])
+    row_bytes = (w * 3 + 3) // 4 * 4
+    rows = b''
+    for row in reversed(pixels):
+        line = b''.join(bytes((b, g, r)) for (r, g, b) in row)
+        rows += line + b'\0' * (row_bytes - len(line))
+    info = struct.pack('<IHHHH', 12, w, h, 1, 24)
     header = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(rows), 0, 0, 14 + len(info))
     return header + info + rows
 
@@ -171,6 +184,7 @@ def corrupt_png():
 
 
 write('rgb.bmp', bmp(PIXELS))
+write('rgb-os2.bmp', bmp_core(PIXELS))
 write('rgb.png', png(PIXELS))
 write('rgba.png', png([[(10, 20, 30), (200, 100, 50)]], alpha=[[255, 0]]))
 write('rgb.gif', gif(PIXELS))
