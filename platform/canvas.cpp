@@ -14,11 +14,8 @@ namespace {
 using raster::CosmeticPen;
 using raster::Coverage;
 using raster::FixedPoint;
+using raster::PixelOf;
 using raster::RasterSurface;
-
-std::uint32_t PixelOf(TColor color) {
-    return ColorToPixel(ColorToRGB(color));
-}
 
 // The screen's aspect figures: square pixels, reported as 36 by 36 like a display.
 constexpr int kScreenAspect = 36;
@@ -93,12 +90,7 @@ void StrokePath(TBitmap* target, const TPen& pen, const TBrush& brush, std::span
     RasterSurface surface(target);
     const std::uint32_t pixel = PixelOf(pen.Color());
     if (pen.Width() <= 1) {
-        CosmeticPen cosmetic;
-        cosmetic.pixel = pixel;
-        cosmetic.style = pen.Style();
-        cosmetic.mode = pen.Mode();
-        cosmetic.opaqueGaps = brush.Style() == bsSolid;
-        cosmetic.gapPixel = PixelOf(brush.Color());
+        CosmeticPen cosmetic = raster::CosmeticPenOf(pen, brush);
         std::int64_t patternPos = 0;
         const std::size_t segments = closed ? path.size() : path.size() - 1;
         for (std::size_t i = 0; i < segments; ++i) {

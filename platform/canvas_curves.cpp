@@ -15,12 +15,9 @@ namespace {
 
 using raster::EllipseBox;
 using raster::PathRuns;
+using raster::PixelOf;
 using raster::PixelWindow;
 using raster::RasterSurface;
-
-std::uint32_t PixelOf(TColor color) {
-    return ColorToPixel(ColorToRGB(color));
-}
 
 EllipseBox OrderedBox(int left, int top, int right, int bottom) {
     return {std::min(left, right), std::min(top, bottom), std::max(left, right),
@@ -43,12 +40,7 @@ std::int64_t PenReach(int width) {
 // from where the run lies on the whole path.
 void StrokeCosmetic(RasterSurface& surface, const PathRuns& path, const TPen& pen,
                     const TBrush& brush) {
-    raster::CosmeticPen cosmetic;
-    cosmetic.pixel = PixelOf(pen.Color());
-    cosmetic.style = pen.Style();
-    cosmetic.mode = pen.Mode();
-    cosmetic.opaqueGaps = brush.Style() == bsSolid;
-    cosmetic.gapPixel = PixelOf(brush.Color());
+    const raster::CosmeticPen cosmetic = raster::CosmeticPenOf(pen, brush);
     for (std::size_t r = 0; r < path.runs.size(); ++r) {
         const auto& run = path.runs[r];
         std::int64_t patternPos = path.runStart[r];

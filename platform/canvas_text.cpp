@@ -183,8 +183,8 @@ void DrawText(raster::RasterSurface& surface, text::SizedFont& font, unsigned al
 }
 
 TextColors ColorsOf(TBrush& brush, TFont& font) {
-    return {brush.Style() == bsSolid, ColorToPixel(ColorToRGB(brush.Color())),
-            ColorToPixel(ColorToRGB(font.Color()))};
+    return {brush.Style() == bsSolid, raster::PixelOf(brush.Color()),
+            raster::PixelOf(font.Color())};
 }
 
 } // namespace

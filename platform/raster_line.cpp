@@ -4,6 +4,16 @@
 
 namespace vcl::raster {
 
+CosmeticPen CosmeticPenOf(const TPen& pen, const TBrush& brush) {
+    CosmeticPen cosmetic;
+    cosmetic.pixel = PixelOf(pen.Color());
+    cosmetic.style = pen.Style();
+    cosmetic.mode = pen.Mode();
+    cosmetic.opaqueGaps = brush.Style() == bsSolid;
+    cosmetic.gapPixel = PixelOf(brush.Color());
+    return cosmetic;
+}
+
 namespace {
 
 using i128 = __int128;

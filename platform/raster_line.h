@@ -18,6 +18,10 @@ struct CosmeticPen {
     std::uint32_t gapPixel = 0;
 };
 
+// The rasterizer's pen for `pen` (width 0 or 1): a solid brush fills the gaps of broken
+// styles with its colour, a clear brush leaves them.
+CosmeticPen CosmeticPenOf(const TPen& pen, const TBrush& brush);
+
 // Whether position n (0-based, counted in pixels drawn) of the style's pattern is "on".
 bool PatternOn(TPenStyle style, std::int64_t n);
 

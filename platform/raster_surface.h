@@ -14,6 +14,11 @@ namespace vcl::raster {
 // The result of a binary raster operation (pen mode) of pen pixel p on destination d.
 std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t d);
 
+// The device pixel of a colour: system colours resolved, then stored as $00RRGGBB.
+inline std::uint32_t PixelOf(TColor color) {
+    return ColorToPixel(ColorToRGB(color));
+}
+
 // The result of a blit raster operation of source pixel s on destination d, for the
 // copy modes that only combine source and destination (copy, AND, OR, XOR, NOT-copy,
 // blackness, whiteness, destination invert). Other codes leave d as it is.
