@@ -23,6 +23,9 @@ void TMatrix::SetSize(int columns, int rows) {
     rows = std::max(rows, 0);
     // An empty dimension still keeps one stored cell, so the storage is never empty.
     if (!cells_.Resize(std::max(columns, 1), std::max(rows, 1))) RaiseOutOfMemory();
+    // An empty matrix has no cells; clearing the stored ones keeps their old values from
+    // reappearing when the matrix grows again.
+    if (columns == 0 || rows == 0) cells_.Fill(0.0);
     nrOfColumns_ = columns;
     nrOfRows_ = rows;
     Changed();

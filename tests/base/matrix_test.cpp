@@ -130,6 +130,26 @@ TEST(TMatrix, ZeroDimensionKeepsTheObjectUsable) {
     EXPECT_EQ(m.Elem(3, 5), 35.0);
 }
 
+TEST(TMatrix, GrowingFromAnEmptyDimensionGivesOnlyZeroCells) {
+    // An empty dimension holds no cells, so every cell after growing again is new: the
+    // values from before the matrix was emptied do not come back.
+    struct Case {
+        int emptyColumns;
+        int emptyRows;
+    };
+    for (const Case& k : {Case{0, 5}, Case{3, 0}, Case{0, 0}, Case{-2, 5}, Case{3, -1}}) {
+        SCOPED_TRACE(testing::Message() << k.emptyColumns << " x " << k.emptyRows);
+        TMatrix m(nullptr);
+        m.SetSize(3, 5);
+        FillDistinct(m);
+        m.SetSize(k.emptyColumns, k.emptyRows);
+        m.SetSize(3, 5);
+        for (int c = 1; c <= 3; ++c)
+            for (int r = 1; r <= 5; ++r)
+                EXPECT_EQ(m.Elem(c, r), 0.0) << c << ", " << r;
+    }
+}
+
 TEST(TMatrix, NegativeSizesCountAsZero) {
     TMatrix m(nullptr);
     m.SetSize(-2, 4);
