@@ -181,6 +181,16 @@ TEST(DrawMarker, BrushAfterShapes) {
         EXPECT_EQ(bmp.Canvas()->Brush()->Color(), before) << "kind " << kind;
         EXPECT_EQ(bmp.Canvas()->Brush()->Style(), vcl::bsSolid) << "kind " << kind;
     }
+    // After the star and the broken square the brush is solid, in its colour from before.
+    for (int kind : {50, 51}) {
+        vcl::TBitmap bmp(Size, Size);
+        PrepareCanvas(bmp.Canvas(), vcl::bsSolid);
+        bmp.Canvas()->Brush()->SetColor(before);
+        bmp.Canvas()->Brush()->SetStyle(vcl::bsClear);
+        DrawMarker(bmp.Canvas(), static_cast<std::uint8_t>(kind), Centre, Centre);
+        EXPECT_EQ(bmp.Canvas()->Brush()->Style(), vcl::bsSolid) << "kind " << kind;
+        EXPECT_EQ(bmp.Canvas()->Brush()->Color(), before) << "kind " << kind;
+    }
 }
 
 TEST(DrawMarker, MarkersAreClippedAtTheBitmapEdges) {

@@ -133,6 +133,23 @@ TEST(CalcTickStep, DocumentedExamples) {
         ExpectStep(c);
 }
 
+TEST(CalcTickStep, FirstTickLiesAtMostAThousandthOfAStepBeforeLow) {
+    const std::vector<StepCase> cases = {
+        {0, 0.0009L, 5, 0, 1, 5},    // 0 lies 0.0009 steps before low: kept
+        {0, 0.0011L, 5, 1, 1, 5},    // 0.0011 steps before low: the next multiple
+        {0, -0.0009L, -5, 0, -1, 5}, // reversed: "before" is above low
+        {0, -0.0011L, -5, -1, -1, 5},
+        {3, 0.019L, 100, 0, 20, 4}, // the slack scales with the step: 0.02
+        {3, 0.021L, 100, 20, 20, 4},
+        {3, -39.99L, 60, -40, 20, 4}, // negative low, truncation toward zero
+        {3, -39.9L, 60, -20, 20, 4},
+        {3, 39.99L, -60, 40, -20, 4}, // reversed with a positive low
+        {3, 39.9L, -60, 20, -20, 4},
+    };
+    for (const StepCase& c : cases)
+        ExpectStep(c);
+}
+
 TEST(CalcTickStep, MantissaThresholds) {
     // Q = |High - Low| / MinTicks: 2 or 5 times a power of ten takes the next smaller
     // mantissa; a power of ten gives itself.

@@ -150,6 +150,24 @@ TEST(LinearTickWalkTest, MainAndShortTicksOfKnownRanges) {
     }
 }
 
+TEST(LinearTickWalkTest, LastTicksMayLieAThousandthOfTheirStepBeyondTheEnd) {
+    // Main ticks have the slack 0.001 x 20 = 0.02 beyond the range end, short ticks
+    // 0.001 x 5 = 0.005.
+    const LinearCase cases[] = {
+        {"100 within both slacks", Linear(0, 99.996, 3), Steps(0, 20, 6), Steps(0, 5, 21)},
+        {"100 within the main slack only", Linear(0, 99.99, 3), Steps(0, 20, 6), Steps(0, 5, 20)},
+        {"100 beyond both", Linear(0, 99.97, 3), Steps(0, 20, 5), Steps(0, 5, 20)},
+        {"reversed: 0 within the main slack only", Linear(100, 0.01, 3), Steps(100, -20, 6),
+         Steps(100, -5, 20)},
+    };
+    for (const LinearCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WalkRecord r = Walk(c.params);
+        EXPECT_THAT(r.Main(), ElementsAreArray(Near(c.main)));
+        EXPECT_THAT(r.Short(), ElementsAreArray(Near(c.shortTicks)));
+    }
+}
+
 TEST(LinearTickWalkTest, ThousandUnitStepsAreAllDrawnAndTheFirst250Recorded) {
     const WalkRecord r = Walk(Linear(0, 1000, 0, false));
     ASSERT_EQ(r.Main().size(), 1001u);
@@ -230,6 +248,29 @@ TEST(LogTickWalkTest, ReversedRangeWalksUpwardsFromTheSmallerEnd) {
 TEST(LogTickWalkTest, DecadeEndsThatAreInexactPowersOfTenKeepTheirTicks) {
     EXPECT_THAT(Walk(Log(0.001, 1000, 3)).Main(),
                 ElementsAreArray(Near({0.001, 0.01, 0.1, 1, 10, 100, 1000})));
+}
+
+TEST(LogTickWalkTest, RangeEndsHaveARelativeToleranceOfOneBillionth) {
+    struct Case {
+        const char* name;
+        double low;
+        double high;
+        std::vector<double> main;
+    };
+    const Case cases[] = {
+        {"low just above 1 keeps 1", 1.0000000005, 1000, {1, 10, 100, 1000}},
+        {"low further above 1 loses it", 1.000000002, 1000, {10, 100, 1000}},
+        {"high just below 1000 keeps 1000", 1, 999.9999995, {1, 10, 100, 1000}},
+        {"high further below 1000 loses it", 1, 999.999998, {1, 10, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WalkRecord r = Walk(Log(c.low, c.high, 3));
+        EXPECT_THAT(r.Main(), ElementsAreArray(Near(c.main)));
+        // Only the ticks that exist are numbered.
+        for (std::size_t i = 0; i < r.visits.size(); ++i)
+            EXPECT_EQ(r.visits[i].mainNumber, static_cast<int>(i + 1));
+    }
 }
 
 TEST(LogTickWalkTest, LessThanADecadeTakesTheLinearWalk) {
