@@ -20,6 +20,7 @@ constexpr long double kRelTolerance = 0.999999999L;
 constexpr long double kDateEndTolerance = 1e-8L;
 // Date values closer to 0 than this are formatted as exactly 0 (the epoch).
 constexpr long double kDateZero = 1e-8L;
+constexpr long double kMillisPerDay = 86400000.0L;
 // The first date number after the calendar's last day, 9999-12-31.
 constexpr long double kCalendarEnd = vcl::kLastCalendarDate + 1.0L;
 constexpr int kLastYear = 9999;
@@ -72,9 +73,12 @@ std::string YearCode(TYearLength yearLength) {
 }
 
 // The value of the platform's encoding that shows the same day and time of day as the
-// linear date value v.
+// linear date value v. v is first rounded to the millisecond, the resolution at which
+// the platform formats: the adjustment jumps by two days at every whole day before the
+// epoch, so a rounding residue just below one would otherwise show the wrong date.
 long double AdjustTickDate(long double v) {
     if (std::fabs(v) < kDateZero) return 0.0L;
+    v = std::round(v * kMillisPerDay) / kMillisPerDay;
     if (v < 0 && v != std::floor(v)) return 2 * std::floor(v) - v;
     return v;
 }
@@ -223,9 +227,10 @@ void WalkTimeOfDay(const DateWalkParams& params, TDateTimeRegime regime, long do
     const long double sub = table.shortSteps[index] / u;
 
     // The first multiple of the step, counted from midnight, at or after RangeLow.
+    // f: the time of day of RangeLow in units, 0 at midnight also before the epoch (a
+    // whole negative day counted as u would put the first tick a day late).
     const long double dayStart = std::floor(low);
-    const long double fraction = low - std::trunc(low);
-    const long double f = low >= 0 ? u * fraction : u * (fraction + 1);
+    const long double f = u * (low - dayStart);
     std::int64_t e = vcl::Ceil(f);
     e = (e % s != 0) ? s - e % s : 0;
     long double first = dayStart + vcl::Ceil(e + f) / u;

@@ -103,6 +103,11 @@ TEST(FormatTickDate, ValueAdjustment) {
     EXPECT_EQ(FormatTickDate("yyyy-mm-dd hh:nn", -2.0L), "1899-12-28 00:00");
     EXPECT_EQ(FormatTickDate("yyyy-mm-dd hh:nn:ss", 5e-9L), "1899-12-30 00:00:00");
     EXPECT_EQ(FormatTickDate("yyyy-mm-dd", 38353.5L), "2005-01-01");
+    // A rounding residue next to a whole day before the epoch is that day's midnight,
+    // on either side (not two days off through the adjustment).
+    EXPECT_EQ(FormatTickDate("yyyy-mm-dd hh:nn", -1.0L - 1e-12L), "1899-12-29 00:00");
+    EXPECT_EQ(FormatTickDate("yyyy-mm-dd hh:nn", -1.0L + 1e-12L), "1899-12-29 00:00");
+    EXPECT_EQ(FormatTickDate("yyyy-mm-dd hh:nn", -3.0L - 1e-12L), "1899-12-27 00:00");
     EXPECT_EQ(FormatTickDate("yyyy", 3000000.0L), ""); // beyond the calendar
     EXPECT_EQ(FormatTickDate("yyyy", std::numeric_limits<long double>::quiet_NaN()), "");
 }
@@ -378,6 +383,24 @@ TEST(DateTimeWalk, FirstTickIsTheNextMultipleFromMidnight) {
     ASSERT_FALSE(visits.empty());
     EXPECT_NEAR(static_cast<double>(visits[0].tick.value), 38353.5, 1e-9);
     EXPECT_EQ(visits[0].label, "12:00");
+}
+
+TEST(DateTimeWalk, WholeDayBeforeTheEpochStartsAtItsMidnight) {
+    // 1899-12-28 00:00 to 1899-12-29 00:00 in steps of 6 hours: the first tick is
+    // RangeLow itself, with and without short ticks, and the dates are those of the
+    // ticks.
+    for (bool shortTicks : {false, true}) {
+        const auto visits = CollectDate(Params(-2, -1, 4, shortTicks));
+        EXPECT_EQ(MainLabels(visits),
+                  (std::vector<std::string>{"00:00", "06:00", "12:00", "18:00", "00:00"}))
+            << shortTicks;
+        const auto mains = Mains(visits);
+        ASSERT_EQ(mains.size(), 5u);
+        EXPECT_NEAR(static_cast<double>(mains[0]->tick.value), -2.0, 1e-12);
+        EXPECT_EQ(mains[0]->dateText, "28-Dec-1899");
+        EXPECT_TRUE(mains[4]->withDate);
+        EXPECT_EQ(mains[4]->dateText, "29-Dec-1899");
+    }
 }
 
 TEST(DateTimeWalk, TicksBeforeTheEpochKeepTheirTimeOfDay) {
