@@ -517,9 +517,10 @@ bool WalkTimeTicks(const DateWalkParams& params, const DateTickSink& sink) {
     const long double step = dir * kTimeSteps[index].seconds;
     const long double sub = step / kTimeSteps[index].intervals;
     const bool vertical = IsVerticalScale(params.scaleType);
-    const long double k =
-        vertical ? std::trunc(low / step / kRelTolerance) : std::floor(low / step / kRelTolerance);
-    const long double first = k * step;
+    // The multiple of the step at or before RangeLow in the walk's direction, on both
+    // orientations: truncating a negative quotient would start a step late and lose the
+    // short ticks between RangeLow and the first main tick.
+    const long double first = std::floor(low / step / kRelTolerance) * step;
     // Sub-steps from the first tick (which may lie up to a step before RangeLow) to
     // RangeHigh, with a few to spare.
     const long double count = std::trunc((high - first) / sub) + 5;

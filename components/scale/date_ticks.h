@@ -51,10 +51,10 @@ void SetStartDateFormat(TDTLabel& options);
 std::string TimeTickText(long double seconds, bool withMillis);
 
 // The platform's date-time formatting of value with a format string, after the value
-// adjustment of the date-time labels: |v| < 1e-8 becomes 0, and a negative value with a
-// fraction becomes 2 x Floor(v) - v, so that the linear date axis v maps onto the
-// platform's encoding (which keeps day and time of day apart before its epoch). Values
-// outside the calendar give an empty text.
+// adjustment of the date-time labels: |v| < 1e-8 becomes 0, v is rounded to the
+// millisecond, and a negative value with a fraction becomes 2 x Floor(v) - v, so that the
+// linear date axis v maps onto the platform's encoding (which keeps day and time of day
+// apart before its epoch). Values outside the calendar give an empty text.
 std::string FormatTickDate(const std::string& format, long double value);
 
 // The date written beside time-of-day ticks, in the order and with the month style,

@@ -196,6 +196,25 @@ TEST(TimeWalk, ReversedRangeKeepsBothEndTicks) {
     }
 }
 
+TEST(TimeWalk, ShortTicksReachRangeLowOnBothOrientations) {
+    // Ranges whose start lies below a multiple of the step in the walk's direction: the
+    // short ticks between RangeLow and the first main tick are drawn on vertical scales
+    // too.
+    const struct {
+        double low, high;
+        double firstMain;
+    } cases[] = {{-130, 170, -120}, {290, -10, 240}};
+    for (TScaleType type : {sctXB, sctYL}) {
+        for (const auto& c : cases) {
+            const auto visits = CollectTime(Params(c.low, c.high, 3, true, type));
+            ASSERT_FALSE(visits.empty());
+            EXPECT_DOUBLE_EQ(static_cast<double>(visits.front().tick.value), c.low) << type;
+            EXPECT_EQ(visits.size() - Mains(visits).size(), 31u) << type << " " << c.low;
+            EXPECT_DOUBLE_EQ(static_cast<double>(Mains(visits).front()->tick.value), c.firstMain);
+        }
+    }
+}
+
 TEST(TimeWalk, DeclinesOutsideTheTable) {
     const double nan = std::nan("");
     const double inf = std::numeric_limits<double>::infinity();
