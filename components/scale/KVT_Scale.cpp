@@ -273,6 +273,7 @@ void TScale::ResetDefaults() {
     scaleType_ = sctXB;
     transparent_ = false;
     userTickText_.clear();
+    tickList_.Clear(); // NumTicks starts at 0 again
     loadingFlag_ = true;
     paintSuppressed_ = true;
     UpdateTransform();

@@ -181,8 +181,8 @@ public:
 
     // --- operations ---------------------------------------------------------------------
     // Sets every start value (not the size, not the event handlers), routes DateFormat's
-    // change notification to the repaint request, sets the loading flag and
-    // PaintSuppressed, and recomputes the mapping.
+    // change notification to the repaint request, empties the tick list (NumTicks 0),
+    // sets the loading flag and PaintSuppressed, and recomputes the mapping.
     void ResetDefaults();
     // Stores the flag when it changes; lifting it runs the repaint request.
     void SuppressPaint(bool value);

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -123,14 +125,30 @@ void AddTick(PixelSet& set, TScaleType type, int p, int b, int length) {
     }
 }
 
+// Counts the rendered events and keeps the canvases they were given.
+struct PaintCounter {
+    int before = 0;
+    int after = 0;
+    vcl::TCanvas* beforeCanvas = nullptr;
+    vcl::TCanvas* afterCanvas = nullptr;
+    void Attach(TScale& scale) {
+        scale.SetOnBeforeScaleRendered([this](vcl::TObject*, vcl::TCanvas* c) {
+            ++before;
+            beforeCanvas = c;
+        });
+        scale.SetOnAfterScaleRendered([this](vcl::TObject*, vcl::TCanvas* c) {
+            ++after;
+            afterCanvas = c;
+        });
+    }
+};
+
 // ===================================================================================
 // Construction and setters
 // ===================================================================================
 
-TEST(ScaleControl, StartValues) {
-    TScale scale(nullptr);
-    EXPECT_EQ(scale.Width(), 400);
-    EXPECT_EQ(scale.Height(), 400);
+// The start values of every property that ResetDefaults sets.
+void ExpectStartValues(const TScale& scale) {
     EXPECT_EQ(scale.Caption(), "");
     EXPECT_EQ(scale.CaptionPosX(), 4);
     EXPECT_EQ(scale.CaptionPosY(), 4);
@@ -161,9 +179,67 @@ TEST(ScaleControl, StartValues) {
     EXPECT_EQ(scale.DateFormat()->DateSeparator(), '-');
     EXPECT_EQ(scale.DateFormat()->DateOrder(), doDDMMYY);
     EXPECT_EQ(scale.DateFormat()->DateForTime(), dtOnePerDay);
+    EXPECT_EQ(scale.DateFormat()->TimeFormat(), tfHHMMSS);
+    EXPECT_EQ(scale.DateFormat()->TimeSeparator(), ':');
+    EXPECT_EQ(scale.DateFormat()->YearLength(), ylYYYY);
+    EXPECT_TRUE(scale.DateFormat()->MonthName());
+}
+
+TEST(ScaleControl, StartValues) {
+    TScale scale(nullptr);
+    EXPECT_EQ(scale.Width(), 400);
+    EXPECT_EQ(scale.Height(), 400);
+    ExpectStartValues(scale);
     // The mapping: 0 on x = 20, 100 on x = 379.
     EXPECT_EQ(scale.ValueToPixel(0), 20);
     EXPECT_EQ(scale.ValueToPixel(100), 379);
+}
+
+TEST(ScaleControl, ResetDefaultsRestoresTheStartValuesButNotTheSize) {
+    auto scale = MakeScale(200, 50, sctYR);
+    scale->BeginLoading();
+    scale->EndLoading();
+    scale->SetCaption("c");
+    scale->SetCaptionPosX(1);
+    scale->SetCaptionAlignment(vcl::taLeftJustify);
+    scale->SetCaptionAnchor(uaSclBotRgt);
+    scale->SetColorBackGnd(vcl::clYellow);
+    scale->SetColorScale(vcl::clRed);
+    scale->SetColorScheme(csSystem);
+    scale->DateFormat()->SetDateSeparator('/');
+    scale->DateFormat()->SetTimeFormat(tfAMPM);
+    scale->SetDecPlaces(5);
+    scale->SetFrameStyle(fsRaised);
+    scale->SetLabelType(ftUserText);
+    scale->SetMarginLeft(3);
+    scale->SetMarginBottom(4);
+    scale->SetMinTicks(7);
+    scale->SetRangeLowHigh(-3, 3);
+    scale->SetShortTicks(false);
+    scale->SetShowBaseLine(false);
+    scale->SetScaleInscript("$");
+    scale->SetTransparent(true);
+    scale->SetUserTickText("a");
+    PaintCounter paints;
+    paints.Attach(*scale);
+
+    scale->ResetDefaults();
+    ExpectStartValues(*scale);
+    EXPECT_EQ(scale->Width(), 200);
+    EXPECT_EQ(scale->Height(), 50);
+    EXPECT_TRUE(scale->PaintSuppressed());
+    EXPECT_TRUE(scale->LoadingFlag());
+    EXPECT_EQ(paints.before, 0);
+    // The mapping of the start range on the kept size: 0 at x = 20, 100 at x = 179.
+    EXPECT_EQ(scale->ValueToPixel(0), 20);
+    EXPECT_EQ(scale->ValueToPixel(100), 179);
+    // The frame colours follow the restored scheme.
+    scale->SuppressPaint(false);
+    EXPECT_EQ(paints.before, 1);
+    EXPECT_EQ(scale->Surface()->ScanLine(0)[0], Px(0x808080));
+    // The options' change notification still reaches the repaint request.
+    scale->DateFormat()->SetDateOrder(doMMDDYY);
+    EXPECT_EQ(paints.before, 2);
 }
 
 TEST(ScaleControl, RangeEndsNeverMeet) {
@@ -257,23 +333,6 @@ TEST(ScaleControl, ColorSchemeSetsFrameColours) {
 // Painting order, suppression, repaint requests
 // ===================================================================================
 
-struct PaintCounter {
-    int before = 0;
-    int after = 0;
-    vcl::TCanvas* beforeCanvas = nullptr;
-    vcl::TCanvas* afterCanvas = nullptr;
-    void Attach(TScale& scale) {
-        scale.SetOnBeforeScaleRendered([this](vcl::TObject*, vcl::TCanvas* c) {
-            ++before;
-            beforeCanvas = c;
-        });
-        scale.SetOnAfterScaleRendered([this](vcl::TObject*, vcl::TCanvas* c) {
-            ++after;
-            afterCanvas = c;
-        });
-    }
-};
-
 TEST(ScalePainting, SuppressedUntilTheWindowExists) {
     TScale scale(nullptr);
     PaintCounter paints;
@@ -298,6 +357,77 @@ TEST(ScalePainting, SuppressedUntilTheWindowExists) {
     EXPECT_EQ(paints.before, 2);
     scale.SuppressPaint(false); // unchanged: nothing
     EXPECT_EQ(paints.before, 2);
+}
+
+TEST(ScalePainting, WhichSettersCompareBeforeRepainting) {
+    // Each setter applied with the value the scale already holds: the comparing setters
+    // do nothing, all others repaint.
+    auto scale = MakeScale(120, 60, sctXB);
+    PaintCounter paints;
+    paints.Attach(*scale);
+    TScale& s = *scale;
+    TDTLabel sameOptions;
+    sameOptions.Assign(s.DateFormat());
+    const struct {
+        const char* name;
+        std::function<void()> apply;
+        int paints;
+    } cases[] = {
+        {"ColorBackGnd", [&] { s.SetColorBackGnd(s.ColorBackGnd()); }, 0},
+        {"ColorScale", [&] { s.SetColorScale(s.ColorScale()); }, 0},
+        {"ColorScheme", [&] { s.SetColorScheme(s.ColorScheme()); }, 0},
+        {"FrameStyle", [&] { s.SetFrameStyle(s.FrameStyle()); }, 0},
+        {"ShortTicks", [&] { s.SetShortTicks(s.ShortTicks()); }, 0},
+        {"ScaleType", [&] { s.SetScaleType(s.ScaleType()); }, 0},
+        {"Embedded", [&] { s.SetEmbedded(s.Embedded()); }, 0},
+        {"SuppressPaint", [&] { s.SuppressPaint(s.PaintSuppressed()); }, 0},
+        {"SetDrawTarget", [&] { s.SetDrawTarget(nullptr, 0, 0); }, 0},
+        {"Caption", [&] { s.SetCaption(s.Caption()); }, 1},
+        {"CaptionPosX", [&] { s.SetCaptionPosX(s.CaptionPosX()); }, 1},
+        {"CaptionPosY", [&] { s.SetCaptionPosY(s.CaptionPosY()); }, 1},
+        {"CaptionAlignment", [&] { s.SetCaptionAlignment(s.CaptionAlignment()); }, 1},
+        {"CaptionAnchor", [&] { s.SetCaptionAnchor(s.CaptionAnchor()); }, 1},
+        {"DateFormat", [&] { s.SetDateFormat(&sameOptions); }, 1},
+        {"DecPlaces", [&] { s.SetDecPlaces(s.DecPlaces()); }, 1},
+        {"LabelType", [&] { s.SetLabelType(s.LabelType()); }, 1},
+        {"Logarithmic", [&] { s.SetLogarithmic(s.Logarithmic()); }, 1},
+        {"MarginTop", [&] { s.SetMarginTop(s.MarginTop()); }, 1},
+        {"MarginBottom", [&] { s.SetMarginBottom(s.MarginBottom()); }, 1},
+        {"MarginLeft", [&] { s.SetMarginLeft(s.MarginLeft()); }, 1},
+        {"MarginRight", [&] { s.SetMarginRight(s.MarginRight()); }, 1},
+        {"MinTicks", [&] { s.SetMinTicks(s.MinTicks()); }, 1},
+        {"RangeLow", [&] { s.SetRangeLow(s.RangeLow()); }, 1},
+        {"RangeHigh", [&] { s.SetRangeHigh(s.RangeHigh()); }, 1},
+        {"RangeLowHigh", [&] { s.SetRangeLowHigh(s.RangeLow(), s.RangeHigh()); }, 1},
+        {"ShowBaseLine", [&] { s.SetShowBaseLine(s.ShowBaseLine()); }, 1},
+        {"ScaleInscript", [&] { s.SetScaleInscript(s.ScaleInscript()); }, 1},
+        {"Transparent", [&] { s.SetTransparent(s.Transparent()); }, 1},
+        {"UserTickText", [&] { s.SetUserTickText(s.UserTickText()); }, 1},
+        {"a DateFormat option", [&] { s.DateFormat()->SetDateOrder(doMMDDYY); }, 1},
+        {"Assign", [&] { s.Assign(&s); }, 1},
+    };
+    for (const auto& c : cases) {
+        const int before = paints.before;
+        c.apply();
+        EXPECT_EQ(paints.before - before, c.paints) << c.name;
+    }
+    // The comparing setters repaint once the value differs.
+    const struct {
+        const char* name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"ColorBackGnd", [&] { s.SetColorBackGnd(vcl::clYellow); }},
+        {"ColorScale", [&] { s.SetColorScale(vcl::clRed); }},
+        {"ColorScheme", [&] { s.SetColorScheme(csSystem); }},
+        {"FrameStyle", [&] { s.SetFrameStyle(fsRaised); }},
+        {"ShortTicks", [&] { s.SetShortTicks(false); }},
+        {"ScaleType", [&] { s.SetScaleType(sctXT); }},
+    };
+    for (const auto& c : changes) {
+        const int before = paints.before;
+        c.apply();
+        EXPECT_EQ(paints.before - before, 1) << c.name;
+    }
 }
 
 TEST(ScalePainting, PaintNowLiftsTheSuppressionOnce) {
@@ -567,6 +697,64 @@ TEST(ScaleLabels, EventsOrderAndLabelChanges) {
     scale->Paint();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0].substr(0, 4), "tick");
+}
+
+TEST(ScaleLabels, OrderOfLabelAndTickEventPerWalk) {
+    // Short ticks off. Horizontal linear scales write the label before the tick event;
+    // vertical linear scales and the logarithmic walk fire the event first; the time and
+    // date-time walks write the label (and the date) first on every orientation.
+    const struct {
+        TScaleType type;
+        TFigType labels;
+        bool log;
+        double low, high;
+        int minTicks;
+        std::vector<std::string> start;
+    } cases[] = {
+        {sctXB, ftNum, false, 0, 100, 3, {"label 0", "tick 0", "label 20", "tick 20"}},
+        {sctYL, ftNum, false, 0, 100, 3, {"tick 0", "label 0", "tick 20", "label 20"}},
+        {sctXT, ftNum, true, 1, 100, 3, {"tick 1", "label 1", "tick 2", "label 2"}},
+        {sctYR, ftNum, true, 1, 100, 3, {"tick 1", "label 1", "tick 2", "label 2"}},
+        {sctYL, ftTime, false, 0, 300, 3, {"label  00:00:00", "tick 0", "label  00:01:00"}},
+        {sctYR,
+         ftDateTime,
+         false,
+         38353,
+         38354,
+         4,
+         {"label 00:00", "label 01-Jan-2005", "tick 38353", "label 06:00", "tick 38353.25"}},
+        {sctXB,
+         ftDateTime,
+         false,
+         38353,
+         38354,
+         4,
+         {"label 00:00", "label 01-Jan-2005", "tick 38353", "label 06:00", "tick 38353.25"}},
+    };
+    for (const auto& c : cases) {
+        const bool vertical = c.type == sctYL || c.type == sctYR;
+        auto scale = vertical ? MakeScale(100, 300, c.type) : MakeScale(300, 100, c.type);
+        scale->SetShortTicks(false);
+        scale->SetMinTicks(c.minTicks);
+        scale->SetLabelType(c.labels);
+        scale->SetRangeLowHigh(c.low, c.high);
+        scale->SetLogarithmic(c.log);
+        std::vector<std::string> log;
+        auto number = [](double v) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.10g", v);
+            return std::string(buf);
+        };
+        scale->SetOnScaleTickDrawn([&](vcl::TObject*, vcl::TCanvas*, TScaleType, double v, int,
+                                       int) { log.push_back("tick " + number(v)); });
+        scale->SetOnBeforeTickLabel([&](vcl::TObject*, TScaleType, double, std::string& text) {
+            log.push_back("label " + text);
+        });
+        scale->Paint();
+        ASSERT_GE(log.size(), c.start.size()) << c.type << " " << c.labels;
+        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + c.start.size()), c.start)
+            << c.type << " " << c.labels << " log " << c.log;
+    }
 }
 
 TEST(ScaleLabels, TickListAndCapacity) {
@@ -852,6 +1040,72 @@ TEST(ScaleAssign, CopiesValuesAndRefusesOtherClasses) {
     EXPECT_TRUE(target.Embedded());
     EXPECT_EQ(target.PixPerUnit(), source.PixPerUnit()); // the mapping is copied
     EXPECT_TRUE(static_cast<bool>(target.OnScaleTickDrawn()));
+
+    // The remaining values, copied without the setter rules: Logarithmic on over a range
+    // through 0 (the source accepted it while its loading flag was set) reaches a target
+    // that has finished loading.
+    TScale painted(nullptr);
+    painted.SetBounds(0, 0, 300, 60);
+    painted.SetFrameStyle(fsRaised);
+    painted.SetColorBackGnd(vcl::clYellow);
+    painted.SetColorScale(vcl::clRed);
+    painted.SetShortTicks(false);
+    painted.SetMinTicks(4);
+    painted.SetDecPlaces(1);
+    painted.SetShowBaseLine(false);
+    painted.SetTransparent(true);
+    painted.SetScaleInscript("& V");
+    painted.SetCaptionPosX(9);
+    painted.SetCaptionPosY(-3);
+    painted.SetCaptionAlignment(vcl::taRightJustify);
+    painted.SetMarginTop(1);
+    painted.SetMarginBottom(2);
+    painted.SetMarginRight(3);
+    painted.SetEmbedded(true);
+    painted.PaintNow(); // fills the tick list: 0, 20, ..., 100
+    ASSERT_EQ(painted.NumTicks(), 6);
+    painted.SetRangeLowHigh(-1, 100);
+    painted.SetLogarithmic(true); // loading flag set: accepted
+    ASSERT_TRUE(painted.Logarithmic());
+    int rendered = 0;
+    painted.SetOnBeforeScaleRendered([&](vcl::TObject*, vcl::TCanvas*) { ++rendered; });
+    painted.SetOnAfterScaleRendered([&](vcl::TObject*, vcl::TCanvas*) { ++rendered; });
+    painted.SetOnBeforeTickLabel([](vcl::TObject*, TScaleType, double, std::string&) {});
+
+    TScale loaded(nullptr);
+    loaded.BeginLoading();
+    loaded.EndLoading();
+    ASSERT_FALSE(loaded.LoadingFlag());
+    loaded.Assign(&painted);
+    EXPECT_TRUE(loaded.Logarithmic());
+    EXPECT_FALSE(loaded.LoadingFlag()); // the loading flag is not copied
+    EXPECT_EQ(loaded.FrameStyle(), fsRaised);
+    EXPECT_EQ(loaded.ColorBackGnd(), vcl::clYellow);
+    EXPECT_EQ(loaded.ColorScale(), vcl::clRed);
+    EXPECT_FALSE(loaded.ShortTicks());
+    EXPECT_EQ(loaded.MinTicks(), 4);
+    EXPECT_EQ(loaded.DecPlaces(), 1);
+    EXPECT_FALSE(loaded.ShowBaseLine());
+    EXPECT_TRUE(loaded.Transparent());
+    EXPECT_EQ(loaded.ScaleInscript(), "& V");
+    EXPECT_EQ(loaded.CaptionPosX(), 9);
+    EXPECT_EQ(loaded.CaptionPosY(), -3);
+    EXPECT_EQ(loaded.CaptionAlignment(), vcl::taRightJustify);
+    EXPECT_EQ(loaded.MarginTop(), 1);
+    EXPECT_EQ(loaded.MarginBottom(), 2);
+    EXPECT_EQ(loaded.MarginRight(), 3);
+    EXPECT_EQ(loaded.RangeLow(), -1.0);
+    EXPECT_TRUE(loaded.PaintSuppressed());
+    EXPECT_TRUE(static_cast<bool>(loaded.OnBeforeTickLabel()));
+    EXPECT_EQ(loaded.NumTicks(), 6);
+    EXPECT_EQ(loaded.TickPos(2), 20.0);
+    EXPECT_EQ(loaded.PixPerUnit(), painted.PixPerUnit());
+    EXPECT_EQ(loaded.PixOffset(), painted.PixOffset());
+    // The rendered events come along; the copy's repaint request is suppressed like
+    // the source, so nothing is painted yet.
+    EXPECT_EQ(rendered, 0);
+    loaded.PaintNow();
+    EXPECT_EQ(rendered, 2);
 
     vcl::TFont font;
     EXPECT_THROW(target.Assign(&font), vcl::EConvertError);
