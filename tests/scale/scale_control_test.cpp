@@ -809,6 +809,37 @@ TEST(ScaleDateTime, HoursWithDatesBelowTheTimes) {
               ReferenceTextBox(*scale, left, top, "01-Jan-2005", vcl::clWhite));
 }
 
+TEST(ScaleDateTime, VerticalDatesOneLineAboveTheTimes) {
+    for (TScaleType type : {sctYL, sctYR}) {
+        auto scale = MakeScale(150, 300, type);
+        scale->SetColorBackGnd(vcl::clWhite);
+        scale->SetFrameStyle(fsNone);
+        scale->SetShortTicks(false);
+        scale->SetMinTicks(4);
+        scale->SetLabelType(ftDateTime);
+        scale->SetRangeLowHigh(38353, 38354);
+        const int b = type == sctYL ? 20 : 150 - 20 - 1;
+        const int p = scale->ValueToPixel(38353);
+        const std::string date = "01-Jan-2005";
+        const vcl::TSize size = TextSize(*scale, date);
+        const int left = type == sctYL ? b + 8 : b - size.cx - 8;
+        const int top = p - 3 * (size.cy / 2);
+        EXPECT_EQ(InkBox(*scale->Surface(), {left - 2, top, left + size.cx + 2, top + size.cy},
+                         Px(vcl::clWhite)),
+                  ReferenceTextBox(*scale, left, top, date, vcl::clWhite))
+            << type;
+        // The time label below it, centred on the tick with its own height.
+        const vcl::TSize time = TextSize(*scale, "00:00");
+        const int timeLeft = type == sctYL ? b + 8 : b - time.cx - 8;
+        const int timeTop = p - time.cy / 2;
+        EXPECT_EQ(InkBox(*scale->Surface(),
+                         {timeLeft - 1, timeTop, timeLeft + time.cx + 1, timeTop + time.cy},
+                         Px(vcl::clWhite)),
+                  ReferenceTextBox(*scale, timeLeft, timeTop, "00:00", vcl::clWhite))
+            << type;
+    }
+}
+
 TEST(ScaleDateTime, InvalidRangeMessage) {
     for (TScaleType type : {sctXB, sctYL, sctYR}) {
         const bool vertical = type != sctXB;
@@ -937,6 +968,29 @@ TEST(ScaleEmbedded, TransparentOnAnExternalBitmapAtAnOffset) {
         AddTick(expected, sctXB, scale.ValueToPixel(i * 2.0), 154, 7);
     EXPECT_EQ(InkPixels(target, Px(vcl::clWhite)), expected);
     EXPECT_FALSE(scale.SurfaceAllocated()); // nothing went to the own surface
+}
+
+TEST(ScaleEmbedded, RenderedEventsOfTransparentAndOpaquePainting) {
+    // Before: the drawing target. After: the control's own canvas when transparent (also
+    // while drawing into an external canvas), the bitmap's canvas when opaque.
+    TBitmap target(60, 40);
+    TScale scale(nullptr);
+    scale.SetBounds(0, 0, 60, 40);
+    scale.SetEmbedded(true);
+    scale.SetDrawTarget(target.Canvas(), 0, 0);
+    PaintCounter paints;
+    paints.Attach(scale);
+    scale.SetTransparent(true);
+    scale.PaintNow();
+    EXPECT_EQ(paints.beforeCanvas, target.Canvas());
+    EXPECT_EQ(paints.afterCanvas, scale.Canvas());
+    scale.SetTransparent(false);
+    scale.PaintNow();
+    EXPECT_EQ(paints.beforeCanvas, target.Canvas());
+    EXPECT_NE(paints.afterCanvas, target.Canvas());
+    EXPECT_NE(paints.afterCanvas, scale.Canvas());
+    EXPECT_EQ(paints.before, 2);
+    EXPECT_EQ(paints.after, 2);
 }
 
 TEST(ScaleEmbedded, VerticalOffsetMovesOnlyTheBaseLineAcrossTheAxis) {
