@@ -303,6 +303,12 @@ TEST(ScalePropsAssign, CopiesValuesKeepsHandlersAndLocation) {
     source.SetShortTicks(false);
     source.SetUserTickText("a|b");
     source.SetVisible(true);
+    source.SetCaptionPosY(-6);
+    source.SetCaptionAlignment(vcl::taRightJustify);
+    source.SetScaleInscript("$");
+    source.SetLabelType(ftUserText);
+    source.ChangeScaleType(sctYL);
+    source.SetScalePos(5); // the vertical position
     source.SetScaleLocation(slTop);
     source.SetScalePos(12);
     source.SetMinRange(0.5);
@@ -338,6 +344,14 @@ TEST(ScalePropsAssign, CopiesValuesKeepsHandlersAndLocation) {
     EXPECT_EQ(target.Font()->Size(), 12);
     EXPECT_EQ(target.DateFormat()->DateOrder(), doYYMMDD);
     EXPECT_EQ(target.ScaleLocation(), slBottom); // not copied
+    EXPECT_EQ(target.CaptionPosY(), -6);
+    EXPECT_EQ(target.CaptionAlignment(), vcl::taRightJustify);
+    EXPECT_EQ(target.ScaleInscript(), "$");
+    EXPECT_EQ(target.LabelType(), ftUserText);
+    target.ChangeScaleType(sctYR); // both positions were copied
+    EXPECT_EQ(target.ScalePos(), 5);
+    target.ChangeScaleType(sctXB);
+    targetChanges.count = 0;
 
     // The target keeps notifying its own handler, not the source's.
     target.SetCaption("other");
