@@ -1,7 +1,8 @@
-# kvt_library(NAME DIR DEPS...): a static library of every .cpp in DIR (an interface
-# library while DIR has none yet), with the project root as its include root.
+# kvt_library(NAME DIR DEPS...): a static library of every .cpp in DIR and in its
+# detail/ folder (an interface library while there is none yet), with the project root
+# as its include root. detail/ holds what only the library's own sources include.
 function(kvt_library name dir)
-    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/detail/*.cpp)
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -14,7 +15,8 @@ function(kvt_library name dir)
 endfunction()
 
 # kvt_test_suite(NAME DIR DEPS...): one GoogleTest executable of every .cpp in DIR,
-# registered with CTest. Tests find their data below KVT_TEST_DATA.
+# each of its test cases registered with CTest under its own name. Tests find their data
+# below KVT_TEST_DATA.
 function(kvt_test_suite name dir)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT sources)
@@ -25,7 +27,7 @@ function(kvt_test_suite name dir)
     target_compile_definitions(${name} PRIVATE
         KVT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         KVT_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
-    add_test(NAME ${name} COMMAND ${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 
 # kvt_benchmark(NAME DIR DEPS...): one Google Benchmark executable of every .cpp in DIR.

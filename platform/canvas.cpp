@@ -1,7 +1,7 @@
 #include "platform/graphics.h"
-#include "platform/raster_fill.h"
-#include "platform/raster_line.h"
-#include "platform/raster_surface.h"
+#include "platform/detail/raster_fill.h"
+#include "platform/detail/raster_line.h"
+#include "platform/detail/raster_surface.h"
 
 #include <algorithm>
 #include <cmath>

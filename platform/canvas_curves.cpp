@@ -2,9 +2,9 @@
 // geometry, the pen and the brush paint them here.
 
 #include "platform/graphics.h"
-#include "platform/raster_ellipse.h"
-#include "platform/raster_line.h"
-#include "platform/raster_surface.h"
+#include "platform/detail/raster_ellipse.h"
+#include "platform/detail/raster_line.h"
+#include "platform/detail/raster_surface.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,10 +1,10 @@
 // Text output and measuring of TCanvas: the platform's TextOut, TextRect, TextWidth,
 // TextHeight and TextExtent on top of the font engine and the clipping layer.
 
-#include "platform/font_engine.h"
+#include "platform/detail/font_engine.h"
 #include "platform/graphics.h"
-#include "platform/raster_fill.h"
-#include "platform/raster_surface.h"
+#include "platform/detail/raster_fill.h"
+#include "platform/detail/raster_surface.h"
 
 #include <algorithm>
 #include <array>

@@ -410,7 +410,7 @@ std::string FloatToStr(long double value) {
 
 std::string Str(long double value, int width, int decimals) {
     if (decimals < 0) return Str(value, width);
-    width = std::min(width, kMaxFormatField);
+    width = std::clamp(width, 0, kMaxFormatField); // below 0 pads like 0; never overflows
     if (!std::isfinite(value)) return JustifyRight(NonFiniteText(value), width);
     // Str writes every integer digit (no switch to the scientific form); digits beyond
     // the 18 significant ones are zeros.
@@ -420,7 +420,7 @@ std::string Str(long double value, int width, int decimals) {
 }
 
 std::string Str(long double value, int width) {
-    width = std::min(width, kMaxFormatField);
+    width = std::clamp(width, 0, kMaxFormatField); // below 0 pads like 0; never overflows
     if (!std::isfinite(value)) return JustifyRight(NonFiniteText(value), width);
     // Digits after the point: as many as fit the width, at least 1, at most 17.
     constexpr int kFixedChars = 9; // sign, first digit, point, "E", sign, 4 digits

@@ -2,7 +2,7 @@
 // TMatrix: a rectangular matrix of doubles, a non-visual component.
 
 #include "components/base/KVT_kvtbase.h"
-#include "components/base/column_grid.h"
+#include "components/base/detail/column_grid.h"
 
 #include "platform/classes.h"
 

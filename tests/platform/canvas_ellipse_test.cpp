@@ -2,7 +2,7 @@
 // boxes far larger than any bitmap. Expected maps are the oracle's --ascii output.
 
 #include "platform/graphics.h"
-#include "platform/raster_ellipse.h"
+#include "platform/detail/raster_ellipse.h"
 #include "tests/platform/canvas_test_support.h"
 #include "tests/platform/curve_cases.h"
 

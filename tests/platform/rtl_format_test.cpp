@@ -1,6 +1,7 @@
 #include "platform/rtl_format.h"
 
 #include <cfloat>
+#include <climits>
 #include <clocale>
 #include <limits>
 #include <string>
@@ -285,6 +286,7 @@ TEST(RtlFormatTest, StrFixedForm) {
         {static_cast<long double>(2.15), 5, 1, "  2.1"},
         {1e20L, 1, 0, "100000000000000000000"},
         {7.0L, 3, 0, "  7"},
+        {7.0L, INT_MIN, 1, "7.0"},
     };
     for (const StrCase& c : cases)
         EXPECT_EQ(vcl::Str(c.value, c.width, c.decimals), c.expected) << "value " << c.value;
@@ -300,6 +302,9 @@ TEST(RtlFormatTest, StrScientificForm) {
         {-0.00012L, 13, -1, "-1.2000E-0004"},
         {9.9999L, 11, -1, " 1.00E+0001"},
         {1.5L, 30, -1, "     1.50000000000000000E+0000"}, // 17 decimals at most
+        // Widths far below zero count as 0 (the digit count once overflowed there).
+        {1.0L, INT_MIN, -1, " 1.0E+0000"},
+        {-2.5L, INT_MIN + 5, -1, "-2.5E+0000"},
     };
     for (const StrCase& c : cases) {
         EXPECT_EQ(vcl::Str(c.value, c.width), c.expected) << "value " << c.value;

@@ -1,4 +1,4 @@
-#include "platform/font_engine.h"
+#include "platform/detail/font_engine.h"
 
 #include "platform/graphics.h"
 

@@ -2,7 +2,7 @@
 // One-pixel ("cosmetic") lines with the platform's pixel rule and dash patterns.
 // Internal to the platform layer.
 
-#include "platform/raster_surface.h"
+#include "platform/detail/raster_surface.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/raster_ellipse.h"
+#include "platform/detail/raster_ellipse.h"
 
 #include <algorithm>
 #include <cmath>

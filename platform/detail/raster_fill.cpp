@@ -1,4 +1,4 @@
-#include "platform/raster_fill.h"
+#include "platform/detail/raster_fill.h"
 
 #include <algorithm>
 #include <cmath>

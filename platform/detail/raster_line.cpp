@@ -1,4 +1,4 @@
-#include "platform/raster_line.h"
+#include "platform/detail/raster_line.h"
 
 #include <algorithm>
 

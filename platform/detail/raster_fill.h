@@ -2,7 +2,7 @@
 // Area fills of the canvas: polygon interiors and the bands of wide pens. Internal to
 // the platform layer.
 
-#include "platform/raster_surface.h"
+#include "platform/detail/raster_surface.h"
 
 #include <cstdint>
 #include <span>

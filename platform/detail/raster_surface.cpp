@@ -1,4 +1,4 @@
-#include "platform/raster_surface.h"
+#include "platform/detail/raster_surface.h"
 
 #include <algorithm>
 
