@@ -4,7 +4,7 @@
 
 namespace kvt {
 
-TByteMatrix::TByteMatrix(vcl::TComponent* owner) : vcl::TComponent(owner) {}
+TByteMatrix::TByteMatrix(vcl::TComponent* owner) : TNotifying(owner) {}
 
 void TByteMatrix::SetNrOfColumns(int value) {
     SetSize(std::max(value, 1), NrOfRows());
@@ -40,29 +40,13 @@ void TByteMatrix::Fill(std::uint8_t value) {
     Changed();
 }
 
-void TByteMatrix::Assign(const vcl::TPersistent* source) {
-    if (const auto* other = dynamic_cast<const TByteMatrix*>(source)) {
-        if (other == this) return;
-        if (!cells_.CopyFrom(other->cells_)) RaiseOutOfMemory();
-        onChange_ = other->onChange_;
-        return;
-    }
-    vcl::TComponent::Assign(source);
-}
-
-void TByteMatrix::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* other = dynamic_cast<TByteMatrix*>(dest))
-        other->Assign(this);
-    else
-        vcl::TComponent::AssignTo(dest);
+void TByteMatrix::AssignFrom(const TByteMatrix& source) {
+    if (!cells_.CopyFrom(source.cells_)) RaiseOutOfMemory();
+    SetOnChange(source.OnChange());
 }
 
 void TByteMatrix::RaiseOutOfMemory() const {
     throw EKVTDStructError("Component \"" + Name() + "\": not enough memory on heap");
-}
-
-void TByteMatrix::Changed() {
-    if (onChange_) onChange_(this);
 }
 
 } // namespace kvt

@@ -5,6 +5,7 @@
 #include "components/base/detail/column_grid.h"
 
 #include "platform/classes.h"
+#include "platform/notifying.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ public:
 // cannot be allocated (more than MaxCells cells, or memory exhausted) raises
 // EKVTDStructError "Component "<Name>": not enough memory on heap" and leaves the
 // matrix unchanged.
-class TByteMatrix : public vcl::TComponent {
+class TByteMatrix : public vcl::TNotifying<TByteMatrix, vcl::TComponent> {
 public:
     static constexpr std::int64_t MaxCells = detail::TColumnGrid<std::uint8_t>::MaxCells;
 
@@ -41,9 +42,7 @@ public:
     void SetElem(int column, int row, std::uint8_t value);
 
     // --- events --------------------------------------------------------------------------
-    // Raised after every change of size or cells.
-    const vcl::TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(vcl::TNotifyEvent handler) { onChange_ = std::move(handler); }
+    // OnChange (TNotifying) is raised after every change of size or cells.
 
     // --- operations -----------------------------------------------------------------------
     // Nothing happens when the size is unchanged or either value is below 1. Otherwise
@@ -52,20 +51,16 @@ public:
     // Sets every cell to value and raises OnChange.
     void Fill(std::uint8_t value);
 
-    // From another TByteMatrix: size, cells and the OnChange handler, without raising
-    // OnChange. Any other source raises the assignment error.
-    void Assign(const vcl::TPersistent* source) override;
-
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // Assign from another TByteMatrix copies its size, cells and OnChange handler,
+    // without raising OnChange. Any other source raises the assignment error.
+    void AssignFrom(const TByteMatrix& source) override;
 
 private:
     [[noreturn]] void RaiseOutOfMemory() const;
-    void Changed();
     bool Contains(int column, int row) const;
 
     detail::TColumnGrid<std::uint8_t> cells_;
-    vcl::TNotifyEvent onChange_;
 };
 
 } // namespace kvt

@@ -27,10 +27,6 @@ constexpr int MaxLayer = 16;
 
 } // namespace
 
-void TCrossHair::Changed() {
-    if (onChange_) onChange_(this);
-}
-
 void TCrossHair::SetPosX(double value) {
     posX_ = value;
     Changed();
@@ -66,34 +62,19 @@ void TCrossHair::SetLineWid(int value) {
     Changed();
 }
 
-void TCrossHair::Assign(const vcl::TPersistent* source) {
-    if (const auto* other = dynamic_cast<const TCrossHair*>(source)) {
-        posX_ = other->posX_;
-        posY_ = other->posY_;
-        color_ = other->color_;
-        mode_ = other->mode_;
-        lineType_ = other->lineType_;
-        lineWid_ = other->lineWid_;
-        layer_ = other->layer_;
-        return;
-    }
-    vcl::TPersistent::Assign(source);
-}
-
-void TCrossHair::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* other = dynamic_cast<TCrossHair*>(dest))
-        other->Assign(this);
-    else
-        vcl::TPersistent::AssignTo(dest);
+void TCrossHair::AssignFrom(const TCrossHair& source) {
+    posX_ = source.posX_;
+    posY_ = source.posY_;
+    color_ = source.color_;
+    mode_ = source.mode_;
+    lineType_ = source.lineType_;
+    lineWid_ = source.lineWid_;
+    layer_ = source.layer_;
 }
 
 // ===================================================================================
 // TDTLabel
 // ===================================================================================
-
-void TDTLabel::Changed() {
-    if (onChange_) onChange_(this);
-}
 
 void TDTLabel::SetTimeFormat(TTimeFormat value) {
     timeFormat_ = value;
@@ -135,25 +116,14 @@ void TDTLabel::SetDateForTime(TDateForTime value) {
     Changed();
 }
 
-void TDTLabel::Assign(const vcl::TPersistent* source) {
-    if (const auto* other = dynamic_cast<const TDTLabel*>(source)) {
-        timeFormat_ = other->timeFormat_;
-        dateSeparator_ = other->dateSeparator_;
-        timeSeparator_ = other->timeSeparator_;
-        yearLength_ = other->yearLength_;
-        monthName_ = other->monthName_;
-        dateOrder_ = other->dateOrder_;
-        dateForTime_ = other->dateForTime_;
-        return;
-    }
-    vcl::TPersistent::Assign(source);
-}
-
-void TDTLabel::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* other = dynamic_cast<TDTLabel*>(dest))
-        other->Assign(this);
-    else
-        vcl::TPersistent::AssignTo(dest);
+void TDTLabel::AssignFrom(const TDTLabel& source) {
+    timeFormat_ = source.timeFormat_;
+    dateSeparator_ = source.dateSeparator_;
+    timeSeparator_ = source.timeSeparator_;
+    yearLength_ = source.yearLength_;
+    monthName_ = source.monthName_;
+    dateOrder_ = source.dateOrder_;
+    dateForTime_ = source.dateForTime_;
 }
 
 // ===================================================================================
@@ -163,10 +133,6 @@ void TDTLabel::AssignTo(vcl::TPersistent* dest) const {
 TCustomTextLabel::TCustomTextLabel() : font_(std::make_unique<vcl::TFont>()) {}
 
 TCustomTextLabel::~TCustomTextLabel() = default;
-
-void TCustomTextLabel::Changed() {
-    if (onChange_) onChange_(this);
-}
 
 void TCustomTextLabel::SetPosX(double value) {
     posX_ = value;
@@ -256,34 +222,23 @@ void TCustomTextLabel::SetVisible(bool value) {
     Changed();
 }
 
-void TCustomTextLabel::Assign(const vcl::TPersistent* source) {
-    if (const auto* other = dynamic_cast<const TCustomTextLabel*>(source)) {
-        posX_ = other->posX_;
-        posY_ = other->posY_;
-        layer_ = other->layer_;
-        shadowDx_ = other->shadowDx_;
-        shadowDy_ = other->shadowDy_;
-        colorShadow_ = other->colorShadow_;
-        alignment_ = other->alignment_;
-        verticalAlignment_ = other->verticalAlignment_;
-        attachToData_ = other->attachToData_;
-        colorBkg_ = other->colorBkg_;
-        colorBorder_ = other->colorBorder_;
-        transparent_ = other->transparent_;
-        if (other != this) font_->Assign(other->font_.get());
-        caption_ = other->caption_;
-        mode_ = other->mode_;
-        visible_ = other->visible_;
-        return;
-    }
-    vcl::TPersistent::Assign(source);
-}
-
-void TCustomTextLabel::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* other = dynamic_cast<TCustomTextLabel*>(dest))
-        other->Assign(this);
-    else
-        vcl::TPersistent::AssignTo(dest);
+void TCustomTextLabel::AssignFrom(const TCustomTextLabel& source) {
+    posX_ = source.posX_;
+    posY_ = source.posY_;
+    layer_ = source.layer_;
+    shadowDx_ = source.shadowDx_;
+    shadowDy_ = source.shadowDy_;
+    colorShadow_ = source.colorShadow_;
+    alignment_ = source.alignment_;
+    verticalAlignment_ = source.verticalAlignment_;
+    attachToData_ = source.attachToData_;
+    colorBkg_ = source.colorBkg_;
+    colorBorder_ = source.colorBorder_;
+    transparent_ = source.transparent_;
+    font_->Assign(source.font_.get());
+    caption_ = source.caption_;
+    mode_ = source.mode_;
+    visible_ = source.visible_;
 }
 
 } // namespace kvt

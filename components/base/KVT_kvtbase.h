@@ -15,6 +15,7 @@
 
 #include "platform/classes.h"
 #include "platform/graphics.h"
+#include "platform/notifying.h"
 #include "platform/sysutils.h"
 
 #include <cstdint>
@@ -216,7 +217,7 @@ public:
 // The options of one crosshair of a chart or legend. A new crosshair has all fields
 // zero (black, chOff, psSolid, width 0, layer 0, no handler) until its owner sets them.
 // Every property write notifies OnChange, also one that does not change the value.
-class TCrossHair : public vcl::TPersistent {
+class TCrossHair : public vcl::TNotifying<TCrossHair> {
 public:
     double PosX() const { return posX_; } // x position in data units
     void SetPosX(double value);
@@ -234,19 +235,12 @@ public:
     int LineWid() const { return lineWid_; } // line width in pixels
     void SetLineWid(int value);
 
-    const TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
-
-    // Copies the values of another crosshair; the own OnChange handler stays and nothing
-    // is notified. Any other source raises the assignment error.
-    void Assign(const vcl::TPersistent* source) override;
-
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // Assign from another crosshair copies its values; the own OnChange handler stays
+    // and nothing is notified. Any other source raises the assignment error.
+    void AssignFrom(const TCrossHair& source) override;
 
 private:
-    void Changed();
-
     double posX_ = 0.0;
     double posY_ = 0.0;
     TColor color_ = vcl::clBlack;
@@ -254,7 +248,6 @@ private:
     vcl::TPenStyle lineType_ = vcl::psSolid;
     int lineWid_ = 0;
     int layer_ = 0;
-    TNotifyEvent onChange_;
 };
 
 // ===================================================================================
@@ -264,7 +257,7 @@ private:
 // The date/time label options of a scale. A new object has all fields zero; the owning
 // scale sets its starting values. TimeFormat and DateOrder notify on every write, the
 // other options only when the value changes.
-class TDTLabel : public vcl::TPersistent {
+class TDTLabel : public vcl::TNotifying<TDTLabel> {
 public:
     TTimeFormat TimeFormat() const { return timeFormat_; }
     void SetTimeFormat(TTimeFormat value);
@@ -281,19 +274,12 @@ public:
     TDateForTime DateForTime() const { return dateForTime_; }
     void SetDateForTime(TDateForTime value);
 
-    const TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
-
-    // Copies the seven options of another TDTLabel; the own OnChange handler stays and
-    // nothing is notified.
-    void Assign(const vcl::TPersistent* source) override;
-
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // Assign from another TDTLabel copies the seven options; the own OnChange handler
+    // stays and nothing is notified.
+    void AssignFrom(const TDTLabel& source) override;
 
 private:
-    void Changed();
-
     TTimeFormat timeFormat_ = tfHHMMSS;
     char dateSeparator_ = '\0';
     char timeSeparator_ = '\0';
@@ -301,7 +287,6 @@ private:
     bool monthName_ = false;
     TDateOrder dateOrder_ = doMMDDYY;
     TDateForTime dateForTime_ = dtNone;
-    TNotifyEvent onChange_;
 };
 
 // ===================================================================================
@@ -311,7 +296,7 @@ private:
 // A text label of a chart: anchor point, layer, colours, alignment, font and caption.
 // The label owns its font. Every accepted property write notifies OnChange (also one
 // that does not change the value); a layer outside 1..16 is ignored.
-class TCustomTextLabel : public vcl::TPersistent {
+class TCustomTextLabel : public vcl::TNotifying<TCustomTextLabel> {
 public:
     TCustomTextLabel();
     ~TCustomTextLabel() override;
@@ -353,19 +338,12 @@ public:
     bool Visible() const { return visible_; } // default true
     void SetVisible(bool value);
 
-    const TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
-
-    // Copies every value of another text label (font attributes into the own font,
-    // caption unchanged); the own OnChange handler stays and nothing is notified.
-    void Assign(const vcl::TPersistent* source) override;
-
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // Assign from another text label copies every value (font attributes into the own
+    // font, caption unchanged); the own OnChange handler stays and nothing is notified.
+    void AssignFrom(const TCustomTextLabel& source) override;
 
 private:
-    void Changed();
-
     double posX_ = 100.0;
     double posY_ = 10.0;
     int layer_ = 1;
@@ -381,7 +359,6 @@ private:
     std::unique_ptr<vcl::TFont> font_;
     std::string caption_;
     TTxtLblMode mode_ = tlsimple;
-    TNotifyEvent onChange_;
     bool visible_ = true;
 };
 

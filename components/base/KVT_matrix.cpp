@@ -4,7 +4,7 @@
 
 namespace kvt {
 
-TMatrix::TMatrix(vcl::TComponent* owner) : vcl::TComponent(owner) {}
+TMatrix::TMatrix(vcl::TComponent* owner) : TNotifying(owner) {}
 
 double TMatrix::Elem(int column, int row) const {
     if (column < 1 || column > nrOfColumns_ || row < 1 || row > nrOfRows_) return 0.0;
@@ -31,34 +31,18 @@ void TMatrix::SetSize(int columns, int rows) {
     Changed();
 }
 
-void TMatrix::Assign(const vcl::TPersistent* source) {
-    if (const auto* other = dynamic_cast<const TMatrix*>(source)) {
-        if (other == this) return;
-        if (!cells_.CopyFrom(other->cells_)) RaiseOutOfMemory();
-        nrOfColumns_ = other->nrOfColumns_;
-        nrOfRows_ = other->nrOfRows_;
-        dataID_ = other->dataID_;
-        onChange_ = other->onChange_;
-        onSortExchange_ = other->onSortExchange_;
-        onCalcDistance_ = other->onCalcDistance_;
-        return;
-    }
-    vcl::TComponent::Assign(source);
-}
-
-void TMatrix::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* other = dynamic_cast<TMatrix*>(dest))
-        other->Assign(this);
-    else
-        vcl::TComponent::AssignTo(dest);
+void TMatrix::AssignFrom(const TMatrix& source) {
+    if (!cells_.CopyFrom(source.cells_)) RaiseOutOfMemory();
+    nrOfColumns_ = source.nrOfColumns_;
+    nrOfRows_ = source.nrOfRows_;
+    dataID_ = source.dataID_;
+    SetOnChange(source.OnChange());
+    onSortExchange_ = source.onSortExchange_;
+    onCalcDistance_ = source.onCalcDistance_;
 }
 
 void TMatrix::RaiseOutOfMemory() const {
     throw EKVTMatrixError("Component \"" + Name() + "\": not enough memory on heap");
-}
-
-void TMatrix::Changed() {
-    if (onChange_) onChange_(this);
 }
 
 } // namespace kvt

@@ -5,6 +5,7 @@
 #include "components/base/detail/column_grid.h"
 
 #include "platform/classes.h"
+#include "platform/notifying.h"
 
 #include <functional>
 #include <string>
@@ -25,7 +26,7 @@ using TOnCalcDistanceEvent =
 // there are ignored. A size whose storage cannot be allocated (more than
 // MaxCells cells, or memory exhausted) raises EKVTMatrixError
 // "Component "<Name>": not enough memory on heap" and leaves the matrix unchanged.
-class TMatrix : public vcl::TComponent {
+class TMatrix : public vcl::TNotifying<TMatrix, vcl::TComponent> {
 public:
     static constexpr std::int64_t MaxCells = detail::TColumnGrid<double>::MaxCells;
 
@@ -47,9 +48,8 @@ public:
     void SetElem(int column, int row, double value);
 
     // --- events --------------------------------------------------------------------------
-    // Raised after every change of size or cell.
-    const vcl::TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(vcl::TNotifyEvent handler) { onChange_ = std::move(handler); }
+    // OnChange (TNotifying) is raised after every change of size or cell.
+
     // Kept for sort and distance operations; no operation of this class raises them.
     const TSortExchgEvent& OnSortExchange() const { return onSortExchange_; }
     void SetOnSortExchange(TSortExchgEvent handler) { onSortExchange_ = std::move(handler); }
@@ -62,22 +62,18 @@ public:
     // OnChange is raised.
     void SetSize(int columns, int rows);
 
-    // From another TMatrix: size, DataID, cells and the three event handlers, without
-    // raising OnChange. Any other source raises the assignment error.
-    void Assign(const vcl::TPersistent* source) override;
-
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // Assign from another TMatrix copies its size, DataID, cells and the three event
+    // handlers, without raising OnChange. Any other source raises the assignment error.
+    void AssignFrom(const TMatrix& source) override;
 
 private:
     [[noreturn]] void RaiseOutOfMemory() const;
-    void Changed();
 
     detail::TColumnGrid<double> cells_;
     int nrOfColumns_ = 1;
     int nrOfRows_ = 1;
     std::string dataID_;
-    vcl::TNotifyEvent onChange_;
     TSortExchgEvent onSortExchange_;
     TOnCalcDistanceEvent onCalcDistance_;
 };

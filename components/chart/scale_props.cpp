@@ -29,10 +29,6 @@ TScaleProps::TScaleProps()
 
 TScaleProps::~TScaleProps() = default;
 
-void TScaleProps::Changed() {
-    if (onChange_) onChange_(this);
-}
-
 void TScaleProps::SetCaption(const std::string& value) {
     caption_ = value;
     Changed();
@@ -184,53 +180,36 @@ void TScaleProps::ChangeScaleType(TScaleType value) {
     Changed();
 }
 
-void TScaleProps::Assign(const vcl::TPersistent* source) {
-    const auto* src = dynamic_cast<const TScaleProps*>(source);
-    if (src == nullptr) {
-        vcl::TPersistent::Assign(source);
-        return;
-    }
-    if (src == this) return;
-    caption_ = src->caption_;
-    captionPosX_ = src->captionPosX_;
-    captionPosY_ = src->captionPosY_;
-    captionAlignment_ = src->captionAlignment_;
-    captionAnchor_ = src->captionAnchor_;
-    colorScale_ = src->colorScale_;
-    dateFormat_->Assign(src->dateFormat_.get());
-    decPlaces_ = src->decPlaces_;
-    logarithmic_ = src->logarithmic_;
-    labelType_ = src->labelType_;
+void TScaleProps::AssignFrom(const TScaleProps& source) {
+    caption_ = source.caption_;
+    captionPosX_ = source.captionPosX_;
+    captionPosY_ = source.captionPosY_;
+    captionAlignment_ = source.captionAlignment_;
+    captionAnchor_ = source.captionAnchor_;
+    colorScale_ = source.colorScale_;
+    dateFormat_->Assign(source.dateFormat_.get());
+    decPlaces_ = source.decPlaces_;
+    logarithmic_ = source.logarithmic_;
+    labelType_ = source.labelType_;
     {
         // The copy is silent: the font's own change handler is held back meanwhile.
         TNotifyEvent fontHandler = font_->OnChange();
         font_->SetOnChange(nullptr);
-        font_->Assign(src->font_.get());
+        font_->Assign(source.font_.get());
         font_->SetOnChange(std::move(fontHandler));
     }
-    minTicks_ = src->minTicks_;
-    loading_ = src->loading_;
-    rangeLow_ = src->rangeLow_;
-    rangeHigh_ = src->rangeHigh_;
-    shortTicks_ = src->shortTicks_;
-    scaleInscript_ = src->scaleInscript_;
-    scaleType_ = src->scaleType_;
-    vertPos_ = src->vertPos_;
-    horizPos_ = src->horizPos_;
-    minRange_ = src->minRange_;
-    userTickText_ = src->userTickText_;
-    visible_ = src->visible_;
-}
-
-bool TScaleProps::IsSameKind(const vcl::TPersistent* dest) const {
-    return dynamic_cast<const TScaleProps*>(dest) != nullptr;
-}
-
-void TScaleProps::AssignTo(vcl::TPersistent* dest) const {
-    if (dest != nullptr && IsSameKind(dest))
-        dest->Assign(this);
-    else
-        vcl::TPersistent::AssignTo(dest);
+    minTicks_ = source.minTicks_;
+    loading_ = source.loading_;
+    rangeLow_ = source.rangeLow_;
+    rangeHigh_ = source.rangeHigh_;
+    shortTicks_ = source.shortTicks_;
+    scaleInscript_ = source.scaleInscript_;
+    scaleType_ = source.scaleType_;
+    vertPos_ = source.vertPos_;
+    horizPos_ = source.horizPos_;
+    minRange_ = source.minRange_;
+    userTickText_ = source.userTickText_;
+    visible_ = source.visible_;
 }
 
 // ===================================================================================
@@ -242,7 +221,7 @@ void TScalePropsHoriz::SetScaleLocation(TScaleLocationHoriz value) {
     ChangeScaleType(value == slTop ? sctXB : sctXT); // notifies once
 }
 
-bool TScalePropsHoriz::IsSameKind(const vcl::TPersistent* dest) const {
+bool TScalePropsHoriz::AcceptsAssignTo(const vcl::TPersistent* dest) const {
     return dynamic_cast<const TScalePropsHoriz*>(dest) != nullptr;
 }
 
@@ -251,7 +230,7 @@ void TScalePropsVert::SetScaleLocation(TScaleLocationVert value) {
     ChangeScaleType(value == slLeft ? sctYR : sctYL);
 }
 
-bool TScalePropsVert::IsSameKind(const vcl::TPersistent* dest) const {
+bool TScalePropsVert::AcceptsAssignTo(const vcl::TPersistent* dest) const {
     return dynamic_cast<const TScalePropsVert*>(dest) != nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "components/scale/scale_caption.h"
 #include "platform/classes.h"
 #include "platform/graphics.h"
+#include "platform/notifying.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,7 @@ enum TScaleLocationVert : std::uint8_t {
 
 // The properties shared by both axes. Every published setter notifies OnChange (the
 // exceptions are MinRange, see there).
-class TScaleProps : public vcl::TPersistent {
+class TScaleProps : public vcl::TNotifying<TScaleProps> {
 public:
     // --- construction -------------------------------------------------------------------
     TScaleProps();
@@ -105,8 +106,7 @@ public:
     void SetVisible(bool value);
 
     // --- events -------------------------------------------------------------------------
-    const TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
+    // OnChange (TNotifying): raised by the setters above, see the class comment.
 
     // --- operations (not published) ---------------------------------------------------
     // Which side the axis is drawn on; default sctXT.
@@ -118,20 +118,14 @@ public:
     bool LoadingFlag() const { return loading_; }
     void ClearLoadingFlag() { loading_ = false; }
     // Calls OnChange(this) when assigned.
-    void Changed();
-
-    // --- overrides ----------------------------------------------------------------------
-    // From any TScaleProps copies every value except ScaleLocation, OnChange and the
-    // DateFormat's OnChange, without notification. Any other source raises the
-    // assignment error.
-    void Assign(const vcl::TPersistent* source) override;
+    using TNotifying::Changed;
 
 protected:
-    // Dest.Assign(this) when dest is of this object's class or a descendant of it, else
-    // the assignment error.
-    void AssignTo(vcl::TPersistent* dest) const override;
-    // Whether dest is an instance of this object's class (or of a descendant).
-    virtual bool IsSameKind(const vcl::TPersistent* dest) const;
+    // --- overrides ----------------------------------------------------------------------
+    // Assign from any TScaleProps copies every value except ScaleLocation, OnChange and
+    // the DateFormat's OnChange, without notification. Any other source raises the
+    // assignment error.
+    void AssignFrom(const TScaleProps& source) override;
 
 private:
     std::string caption_;
@@ -140,7 +134,6 @@ private:
     vcl::TAlignment captionAlignment_ = vcl::taCenter;
     TScaleUnitAnchor captionAnchor_ = uaSclTopLft;
     TColor colorScale_ = vcl::clBlack;
-    TNotifyEvent onChange_;
     std::unique_ptr<TDTLabel> dateFormat_;
     int decPlaces_ = -2;
     bool logarithmic_ = false;
@@ -170,7 +163,8 @@ public:
     void SetScaleLocation(TScaleLocationHoriz value);
 
 protected:
-    bool IsSameKind(const vcl::TPersistent* dest) const override;
+    // AssignTo hands the copy only to another horizontal axis.
+    bool AcceptsAssignTo(const vcl::TPersistent* dest) const override;
 
 private:
     TScaleLocationHoriz scaleLocation_ = slBottom;
@@ -185,7 +179,8 @@ public:
     void SetScaleLocation(TScaleLocationVert value);
 
 protected:
-    bool IsSameKind(const vcl::TPersistent* dest) const override;
+    // AssignTo hands the copy only to another vertical axis.
+    bool AcceptsAssignTo(const vcl::TPersistent* dest) const override;
 
 private:
     TScaleLocationVert scaleLocation_ = slLeft;

@@ -37,7 +37,7 @@ TColor BlendColors(TColor c1, TColor c2, double frac) {
     return static_cast<TColor>(result);
 }
 
-TColorArray::TColorArray(vcl::TComponent* owner) : vcl::TComponent(owner) {
+TColorArray::TColorArray(vcl::TComponent* owner) : TNotifying(owner) {
     ResizeList(kDefaultSize, kCreateFailure);
     BuildColorMap(0, ColorMapRainbow);
 }
@@ -117,31 +117,13 @@ void TColorArray::CopyColors(const TColorArray* src, int first, int last, int de
     Changed();
 }
 
-void TColorArray::Assign(const vcl::TPersistent* source) {
-    const auto* other = dynamic_cast<const TColorArray*>(source);
-    if (other == nullptr) {
-        vcl::TComponent::Assign(source);
-        return;
-    }
-    if (other == this) return;
+void TColorArray::AssignFrom(const TColorArray& source) {
     try {
-        std::vector<TColor> copy = other->colors_;
+        std::vector<TColor> copy = source.colors_;
         colors_.swap(copy);
     } catch (const std::bad_alloc&) {
         throw EKVTColArrayError("Component \"" + Name() + "\": " + kResizeFailure);
     }
-}
-
-void TColorArray::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* other = dynamic_cast<TColorArray*>(dest)) {
-        other->Assign(this);
-        return;
-    }
-    vcl::TComponent::AssignTo(dest);
-}
-
-void TColorArray::Changed() {
-    if (onChange_) onChange_(this);
 }
 
 } // namespace kvt

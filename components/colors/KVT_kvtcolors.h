@@ -9,6 +9,7 @@
 #include "components/base/KVT_kvtbase.h"
 #include "platform/classes.h"
 #include "platform/graphics.h"
+#include "platform/notifying.h"
 
 #include <array>
 #include <span>
@@ -57,7 +58,7 @@ public:
     using EKVTError::EKVTError;
 };
 
-class TColorArray : public vcl::TComponent {
+class TColorArray : public vcl::TNotifying<TColorArray, vcl::TComponent> {
 public:
     // Entries of a new array.
     static constexpr int kDefaultSize = 1000;
@@ -86,9 +87,8 @@ public:
     void SetColor(int index, TColor value);
 
     // ---- events -------------------------------------------------------------------
-    // Raised after the entries or the size changed (not by Assign).
-    const vcl::TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(vcl::TNotifyEvent handler) { onChange_ = std::move(handler); }
+    // OnChange (TNotifying) is raised after the entries or the size changed (not by
+    // Assign).
 
     // ---- operations ---------------------------------------------------------------
     // Fills every entry from the key colours and raises OnChange once. numSteps <= 0
@@ -104,22 +104,18 @@ public:
     // overlapping part of itself copies the entries as they were before the copy.
     void CopyColors(const TColorArray* src, int first, int last, int destStart);
 
-    // ---- overrides ----------------------------------------------------------------
-    // From another TColorArray: its size and entries, without OnChange. Anything else
-    // raises the platform's assignment error.
-    void Assign(const vcl::TPersistent* source) override;
-
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // ---- overrides ----------------------------------------------------------------
+    // Assign from another TColorArray copies its size and entries, without OnChange;
+    // the own handler stays. Anything else raises the platform's assignment error.
+    void AssignFrom(const TColorArray& source) override;
 
 private:
-    void Changed();
     // Resizes the list, keeping the entries that fit; raises EKVTColArrayError with
     // the message ending in suffix when it cannot.
     void ResizeList(int size, const char* suffix);
 
     std::vector<TColor> colors_;
-    vcl::TNotifyEvent onChange_;
 };
 
 } // namespace kvt
