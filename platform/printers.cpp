@@ -10,7 +10,11 @@ TPrinter::TPrinter() : page_(std::make_unique<TBitmap>()) {
 
 TPrinter::~TPrinter() = default;
 
-TCanvas* TPrinter::Canvas() const {
+TCanvas* TPrinter::Canvas() {
+    return page_->Canvas();
+}
+
+const TCanvas* TPrinter::Canvas() const {
     return page_->Canvas();
 }
 
@@ -54,6 +58,10 @@ void TPrinter::EndDoc() {
 TPrinter* Printer() {
     static TPrinter printer;
     return &printer;
+}
+
+bool IsPrinterCanvas(const TCanvas* canvas) {
+    return canvas != nullptr && canvas == Printer()->Canvas();
 }
 
 } // namespace vcl

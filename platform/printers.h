@@ -2,7 +2,8 @@
 // The printer: a page bitmap with a canvas of its own at the printer's resolution.
 //
 // Code that must draw differently on paper (font point sizes, marker shapes) recognises
-// printer output by comparing the canvas it draws on with Printer()->Canvas(). There is
+// printer output with IsPrinterCanvas(canvas), which compares the canvas it draws on
+// with Printer()->Canvas(). There is
 // no print spooler behind it: a document is drawn into the page bitmap, which a caller
 // can read or save between BeginDoc and EndDoc.
 
@@ -28,9 +29,11 @@ public:
     // The canvas of the page. The pointer stays the same for the printer's whole life,
     // whether or not a document is open; outside a document its page is empty (0 x 0),
     // so drawing there changes nothing.
-    TCanvas* Canvas() const;
+    TCanvas* Canvas();
+    const TCanvas* Canvas() const;
     // The page bitmap (empty outside a document).
-    TBitmap* Page() const { return page_.get(); }
+    TBitmap* Page() { return page_.get(); }
+    const TBitmap* Page() const { return page_.get(); }
 
     // Pixels per logical inch, the same horizontally and vertically; default 600. The
     // canvas reports it as DeviceCaps(LOGPIXELSY) and PixelsPerInch, and the canvas
@@ -74,5 +77,9 @@ private:
 
 // The application's printer, created on first use and alive until the program ends.
 TPrinter* Printer();
+
+// Whether canvas is the canvas of the application's printer, so that what is drawn
+// goes to paper. A null canvas is not.
+bool IsPrinterCanvas(const TCanvas* canvas);
 
 } // namespace vcl

@@ -194,10 +194,6 @@ private:
     int y_;
 };
 
-bool IsPrinterCanvas(const vcl::TCanvas* canvas) {
-    return canvas == vcl::Printer()->Canvas();
-}
-
 // The plus signs of kinds 1..3: a pattern on screen, two lines of half length a on the
 // printer, whose pixels are much smaller.
 void DrawPlus(TMarkerPainter& p, bool printer, int a, const TPattern& pattern) {
@@ -226,24 +222,24 @@ void DrawShape(vcl::TCanvas* canvas, int kind, int x, int y) {
         p.Pixel(0, 0);
         break;
     case 1:
-        DrawPlus(p, IsPrinterCanvas(canvas), 2, {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00});
+        DrawPlus(p, vcl::IsPrinterCanvas(canvas), 2, {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00});
         break;
     case 2:
-        DrawPlus(p, IsPrinterCanvas(canvas), 3, {0x00, 0x08, 0x08, 0x3E, 0x08, 0x08, 0x00});
+        DrawPlus(p, vcl::IsPrinterCanvas(canvas), 3, {0x00, 0x08, 0x08, 0x3E, 0x08, 0x08, 0x00});
         break;
     case 3:
-        DrawPlus(p, IsPrinterCanvas(canvas), 4, {0x08, 0x08, 0x08, 0x7F, 0x08, 0x08, 0x08});
+        DrawPlus(p, vcl::IsPrinterCanvas(canvas), 4, {0x08, 0x08, 0x08, 0x7F, 0x08, 0x08, 0x08});
         break;
     case 4:
-        DrawDiagonalCross(p, IsPrinterCanvas(canvas), 2,
+        DrawDiagonalCross(p, vcl::IsPrinterCanvas(canvas), 2,
                           {0x00, 0x00, 0x14, 0x08, 0x14, 0x00, 0x00});
         break;
     case 5:
-        DrawDiagonalCross(p, IsPrinterCanvas(canvas), 3,
+        DrawDiagonalCross(p, vcl::IsPrinterCanvas(canvas), 3,
                           {0x00, 0x22, 0x14, 0x08, 0x14, 0x22, 0x00});
         break;
     case 6:
-        DrawDiagonalCross(p, IsPrinterCanvas(canvas), 4,
+        DrawDiagonalCross(p, vcl::IsPrinterCanvas(canvas), 4,
                           {0x41, 0x22, 0x14, 0x08, 0x14, 0x22, 0x41});
         break;
     case 7:
@@ -281,7 +277,7 @@ void DrawShape(vcl::TCanvas* canvas, int kind, int x, int y) {
         p.HollowEllipse(-3, -3, 4, 4);
         break;
     case 18:
-        if (IsPrinterCanvas(canvas)) {
+        if (vcl::IsPrinterCanvas(canvas)) {
             // A zero-length line marks a dot in the width of the printer's pen.
             for (int dy = -3; dy <= 3; ++dy)
                 for (int dx = -3; dx <= 3; ++dx)
@@ -313,7 +309,7 @@ void DrawShape(vcl::TCanvas* canvas, int kind, int x, int y) {
         p.FilledEllipse(-3, -3, 4, 4);
         break;
     case 25:
-        if (IsPrinterCanvas(canvas)) {
+        if (vcl::IsPrinterCanvas(canvas)) {
             // The printer draws the end points that the screen leaves out, so each line
             // stops one unit earlier there.
             p.Line(-3, -3, 3, 3);

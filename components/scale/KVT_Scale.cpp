@@ -36,10 +36,6 @@ double DistinctEnd(double value) {
     return std::nextafter(value, 0.0);
 }
 
-bool IsPrinterCanvas(const vcl::TCanvas* canvas) {
-    return canvas == vcl::Printer()->Canvas();
-}
-
 } // namespace
 
 bool LogarithmicAccepted(bool loading, double rangeLow, double rangeHigh, TFigType labelType) {
@@ -651,7 +647,7 @@ void TScale::DrawCaption(vcl::TCanvas* canvas, int baseLine) {
 }
 
 void TScale::DrawScale(vcl::TCanvas* canvas, int offsetX, int offsetY) {
-    if (IsPrinterCanvas(canvas)) {
+    if (vcl::IsPrinterCanvas(canvas)) {
         // Keep the font's point size on paper: the size is applied at the printer's
         // resolution (the font's height follows its pixels per inch).
         vcl::TFont* font = canvas->Font();

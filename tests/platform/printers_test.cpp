@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 using namespace vcl;
@@ -29,6 +31,27 @@ TEST_F(PrinterTest, CanvasIsRecognisedByComparingWithThePrintersCanvas) {
 
     TBitmap screenBitmap(4, 4);
     EXPECT_NE(screenBitmap.Canvas(), printerCanvas);
+}
+
+TEST_F(PrinterTest, IsPrinterCanvasKnowsOnlyThePrintersCanvas) {
+    TBitmap screenBitmap(4, 4);
+    TBitmap pageSizedBitmap(40, 30); // the same size as the page is not enough
+    Printer()->BeginDoc();
+    EXPECT_TRUE(IsPrinterCanvas(Printer()->Canvas()));
+    EXPECT_FALSE(IsPrinterCanvas(screenBitmap.Canvas()));
+    EXPECT_FALSE(IsPrinterCanvas(pageSizedBitmap.Canvas()));
+    EXPECT_FALSE(IsPrinterCanvas(nullptr));
+    Printer()->EndDoc();
+    EXPECT_TRUE(IsPrinterCanvas(Printer()->Canvas())); // also between documents
+}
+
+TEST_F(PrinterTest, AConstPrinterHandsOutItsCanvasAndPageReadOnly) {
+    const TPrinter& printer = *Printer();
+    static_assert(std::is_same_v<decltype(printer.Canvas()), const TCanvas*>);
+    static_assert(std::is_same_v<decltype(printer.Page()), const TBitmap*>);
+    static_assert(std::is_same_v<decltype(Printer()->Canvas()), TCanvas*>);
+    EXPECT_EQ(printer.Canvas(), Printer()->Canvas());
+    EXPECT_EQ(printer.Page(), Printer()->Page());
 }
 
 TEST_F(PrinterTest, CanvasReportsThePrinterResolution) {
