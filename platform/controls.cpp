@@ -20,7 +20,42 @@ TControl::~TControl() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
     }
-    Host()->ControlDestroyed(this);
+    LeaveHosts(true);
+}
+
+THost* TControl::HostToTell() {
+    if (embedded_) return nullptr;
+    THost* host = Host();
+    const std::uint64_t serial = host->Serial();
+    const bool known = std::any_of(toldHosts_.begin(), toldHosts_.end(), [&](const auto& told) {
+        return told.first == host && told.second == serial;
+    });
+    if (!known) {
+        // Forget hosts that are gone, so that the list stays as short as the number of
+        // hosts alive.
+        std::erase_if(toldHosts_,
+                      [](const auto& told) { return !THost::Exists(told.first, told.second); });
+        toldHosts_.emplace_back(host, serial);
+    }
+    return host;
+}
+
+void TControl::LeaveHosts(bool destroyed) {
+    // The current host hears of a destruction even when the control never told it
+    // anything (it may have kept the control as an exception's sender, say).
+    THost* current = Host();
+    bool currentTold = false;
+    const auto told = std::move(toldHosts_);
+    toldHosts_.clear();
+    for (const auto& [host, serial] : told) {
+        if (!THost::Exists(host, serial)) continue;
+        if (host == current) currentTold = true;
+        if (destroyed)
+            host->ControlDestroyed(this);
+        else
+            host->ControlWithdrawn(this);
+    }
+    if (destroyed && !currentTold) current->ControlDestroyed(this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -37,7 +72,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    Host()->ControlChanged(this);
+    if (THost* host = HostToTell()) host->ControlChanged(this);
     if (resized) Resize();
 }
 
@@ -45,14 +80,30 @@ void TControl::SetVisible(bool value) {
     if (value == visible_) return;
     visible_ = value;
     if (!visible_) leftPressed_ = false;
-    Host()->ControlChanged(this);
+    if (THost* host = HostToTell()) host->ControlChanged(this);
 }
 
 void TControl::SetEnabled(bool value) {
     if (value == enabled_) return;
     enabled_ = value;
     if (!enabled_) leftPressed_ = false;
-    Host()->ControlChanged(this);
+    if (THost* host = HostToTell()) host->ControlChanged(this);
+}
+
+void TControl::SetColor(TColor value) {
+    if (value == color_) return;
+    color_ = value;
+    Invalidate();
+    InvalidateTransparentChildren();
+}
+
+void TControl::SetEmbedded(bool value) {
+    if (value == embedded_) return;
+    embedded_ = value;
+    if (embedded_)
+        LeaveHosts(false);
+    else if (THost* host = HostToTell())
+        host->ControlChanged(this);
 }
 
 void TControl::SetParent(TWinControl* value) {
@@ -70,13 +121,13 @@ void TControl::SetParent(TWinControl* value) {
     parent_ = value;
     if (parent_) parent_->controls_.push_back(this);
     AdoptParentFont();
-    Host()->ControlChanged(this);
+    if (THost* host = HostToTell()) host->ControlChanged(this);
 }
 
 void TControl::SetCursor(TCursor value) {
     if (value == cursor_) return;
     cursor_ = value;
-    Host()->ControlCursorChanged(this);
+    if (THost* host = HostToTell()) host->ControlCursorChanged(this);
 }
 
 void TControl::SetFont(const TFont* value) {
@@ -122,17 +173,53 @@ TBitmap* TControl::Surface() {
 
 TCanvas* TControl::Canvas() {
     TCanvas* canvas = Surface()->Canvas();
-    Host()->PresentControl(this);
+    PresentSurface();
     return canvas;
 }
 
 void TControl::Invalidate() {
-    Host()->InvalidateControl(this);
+    if (THost* host = HostToTell()) host->InvalidateControl(this);
 }
 
 void TControl::Repaint() {
     Paint();
-    Host()->PresentControl(this);
+    PresentSurface();
+}
+
+void TControl::PresentSurface() {
+    if (THost* host = HostToTell()) host->PresentControl(this);
+    InvalidateTransparentChildren();
+}
+
+void TControl::InvalidateTransparentChildren() {
+    const auto* container = dynamic_cast<const TWinControl*>(this);
+    if (container == nullptr) return;
+    for (TControl* child : container->controls_)
+        if (child->showsParent_) child->Invalidate();
+}
+
+void TControl::PaintParentBackground() {
+    showsParent_ = true;
+    TBitmap* surface = Surface();
+    const TColor behind = parent_ ? parent_->Color() : color_;
+    const std::uint32_t fill = ColorToPixel(ColorToRGB(behind));
+    for (int y = 0; y < height_; ++y)
+        std::fill_n(surface->ScanLine(y), width_, fill);
+    // Surface() of the parent would allocate one: only a picture that exists is copied.
+    if (parent_ != nullptr && parent_->SurfaceAllocated()) {
+        const TBitmap* picture = parent_->surface_.get();
+        // The part of the control that lies on the parent's picture, in the
+        // control's coordinates.
+        const int x0 = std::max(0, -left_);
+        const int x1 = std::min(width_, picture->Width() - left_);
+        const int y0 = std::max(0, -top_);
+        const int y1 = std::min(height_, picture->Height() - top_);
+        for (int y = y0; y < y1; ++y)
+            if (x1 > x0)
+                std::copy_n(picture->ScanLine(top_ + y) + left_ + x0, x1 - x0,
+                            surface->ScanLine(y) + x0);
+    }
+    PresentSurface();
 }
 
 void TControl::MouseButtonDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -138,6 +139,17 @@ class THost;
 // first use of Canvas() or Surface(), so a control that only ever draws into other
 // canvases (an embedded helper) holds no pixels.
 //
+// Every surface is an opaque picture: a host shows it as it is, over its parent's. A
+// transparent control therefore starts its Paint with PaintParentBackground, which fills
+// the surface with what lies behind the control; from then on the control is also
+// repainted whenever that background changes (its parent presents a new picture or
+// changes its Color).
+//
+// Host presence: the control tells the current host of every change it must show and
+// remembers each host it told, so that its destruction reaches all of them. An embedded
+// control (SetEmbedded) is painted by its owner into another canvas and never talks to
+// a host at all.
+//
 // Mouse input arrives through the message entry points (MouseButtonDown, ...), which a
 // host calls in the platform's order and which the control answers with the
 // protected virtuals MouseDown, MouseMove, MouseUp, Click and DblClick. The virtuals'
@@ -169,10 +181,28 @@ public:
     int ClientWidth() const { return width_; }
     int ClientHeight() const { return height_; }
 
+    // The setters of Visible, Enabled, Color, Font and Cursor are virtual: components
+    // that give these properties rules of their own override them and call the
+    // platform's version for the part the platform keeps.
     bool Visible() const { return visible_; } // default true
-    void SetVisible(bool value);
+    virtual void SetVisible(bool value);
     bool Enabled() const { return enabled_; } // default true
-    void SetEnabled(bool value);
+    virtual void SetEnabled(bool value);
+
+    // What the control shows behind its children and, for a transparent control
+    // without a parent, behind itself; default clBtnFace. A change invalidates the
+    // control and the transparent controls in it; an unchanged value does nothing.
+    TColor Color() const { return color_; }
+    virtual void SetColor(TColor value);
+
+    // Whether the control is painted by its owner into another canvas and has no
+    // presence in the host; default false. An embedded control never calls the host:
+    // changes of its bounds, visibility, font or cursor, Invalidate, Repaint and
+    // Canvas() reach no host (Invalidate does nothing). Becoming embedded withdraws
+    // the control from every host it has told about itself (pending repaints
+    // included); ceasing to be embedded tells the current host of the control again.
+    bool Embedded() const { return embedded_; }
+    virtual void SetEmbedded(bool value);
 
     // The container the control lies in, or nullptr. A parent does not own its
     // children: destroying it detaches them. Setting a parent that is this control or
@@ -183,13 +213,13 @@ public:
 
     // The cursor shown while the mouse is over the control; default crDefault.
     TCursor Cursor() const { return cursor_; }
-    void SetCursor(TCursor value);
+    virtual void SetCursor(TCursor value);
 
     // The control's font; a change of it invalidates the control. SetFont copies the
     // values of value (a null value is ignored).
     TFont* Font() { return &font_; }
     const TFont* Font() const { return &font_; }
-    void SetFont(const TFont* value);
+    virtual void SetFont(const TFont* value);
     // Whether the control uses its parent's font; default true. While it is set, the
     // font follows the parent's font (on getting a parent and on every change of the
     // parent's font); changing the control's own font clears it. Setting it to true
@@ -265,11 +295,30 @@ protected:
     // After a change of the font; the default invalidates the control.
     virtual void FontChanged();
 
+    // Fills the whole surface with what lies behind the control, as the first step of
+    // a transparent control's Paint: the parent's pixels under the control where the
+    // parent's surface holds a picture, the parent's Color where it does not (no
+    // surface yet, or outside the parent); without a parent the control's own Color.
+    // Only the control's parent is looked at: siblings below it do not show through.
+    // Marks the control as transparent: it is invalidated from then on whenever its
+    // parent presents a new picture or changes its Color.
+    void PaintParentBackground();
+
 private:
     friend class TWinControl;
     bool ReceivesInput() const { return visible_ && enabled_; }
     void FontValuesChanged();
     void AdoptParentFont();
+    // The current host, remembered as one this control has told about itself; nullptr
+    // for an embedded control, which tells no host anything.
+    THost* HostToTell();
+    // Has the host show the surface, and repaints the transparent children that show
+    // it through.
+    void PresentSurface();
+    void InvalidateTransparentChildren();
+    // Tells every host this control has told about itself (those that still exist)
+    // that it leaves them; destroyed says why.
+    void LeaveHosts(bool destroyed);
 
     int left_ = 0;
     int top_ = 0;
@@ -280,10 +329,16 @@ private:
     bool leftPressed_ = false;
     bool parentFont_ = true;
     bool adoptingParentFont_ = false;
+    bool embedded_ = false;
+    bool showsParent_ = false; // PaintParentBackground has been used
+    TColor color_ = clBtnFace;
     TCursor cursor_ = crDefault;
     TWinControl* parent_ = nullptr;
     TFont font_;
     std::unique_ptr<TBitmap> surface_;
+    // The hosts told about this control, each with its serial number (THost::Serial),
+    // so that a host destroyed meanwhile, or a new one at the same address, is skipped.
+    std::vector<std::pair<THost*, std::uint64_t>> toldHosts_;
 
     TNotifyEvent onResize_;
     TNotifyEvent onClick_;

@@ -2,6 +2,9 @@
 
 #include "platform/timers.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -21,7 +24,29 @@ namespace {
 
 THost* currentHost = nullptr;
 
+// The hosts that exist now with their serial numbers. Never freed, so that hosts and
+// controls destroyed at program exit can still look into it.
+std::map<const THost*, std::uint64_t>& LiveHosts() {
+    static auto* hosts = new std::map<const THost*, std::uint64_t>;
+    return *hosts;
+}
+
+std::uint64_t lastHostSerial = 0;
+
 } // namespace
+
+THost::THost() : serial_(++lastHostSerial) {
+    LiveHosts()[this] = serial_;
+}
+
+THost::~THost() {
+    LiveHosts().erase(this);
+}
+
+bool THost::Exists(const THost* host, std::uint64_t serial) {
+    const auto it = LiveHosts().find(host);
+    return it != LiveHosts().end() && it->second == serial;
+}
 
 TNullHost* DefaultNullHost() {
     static TNullHost host;
@@ -125,21 +150,43 @@ void TNullHost::DestroyWindowHandle(TWinControl* control, HWND) {
 }
 
 void TNullHost::InvalidateControl(TControl* control) {
-    if (control != nullptr) pending_.insert(control);
+    if (control == nullptr) return;
+    // A control still waiting in the round being painted gets that repaint.
+    if (repaintRound_ != nullptr && repaintRound_->count(control) != 0) return;
+    pending_.insert(control);
 }
+
+namespace {
+
+int ParentDepth(const TControl* control) {
+    int depth = 0;
+    for (const TControl* p = control->Parent(); p != nullptr; p = p->Parent())
+        ++depth;
+    return depth;
+}
+
+} // namespace
 
 int TNullHost::RunPendingRepaints() {
     // Requests made while this round paints wait for the next round, so a control that
     // invalidates itself in Paint cannot keep the loop going. A control destroyed by an
-    // earlier repaint leaves the round through ControlDestroyed.
+    // earlier repaint leaves the round through ControlDestroyed. Parents paint before
+    // their children, as under a window system, so that a transparent child finds the
+    // new picture behind it.
     std::set<TControl*, std::less<>> round;
     round.swap(pending_);
+    std::vector<std::pair<int, TControl*>> order;
+    order.reserve(round.size());
+    for (TControl* control : round)
+        order.emplace_back(ParentDepth(control), control);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     repaintRound_ = &round;
     int repainted = 0;
     try {
-        while (!round.empty()) {
-            TControl* control = *round.begin();
-            round.erase(round.begin());
+        for (const auto& entry : order) {
+            TControl* control = entry.second;
+            if (round.erase(control) == 0) continue; // destroyed or withdrawn meanwhile
             control->Repaint();
             ++repainted;
         }
@@ -168,6 +215,11 @@ void TNullHost::ControlDestroyed(TControl* control) {
     presentCounts_.erase(control);
     changeCounts_.erase(control);
     if (lastExceptionSender_ == control) lastExceptionSender_ = nullptr;
+}
+
+void TNullHost::ControlWithdrawn(TControl* control) {
+    pending_.erase(control);
+    if (repaintRound_) repaintRound_->erase(control);
 }
 
 } // namespace vcl

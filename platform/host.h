@@ -9,6 +9,23 @@
 // Everything runs on the GUI thread; a host calls back into the library (Paint,
 // mouse messages, timer ticks) only on that thread and never from inside another
 // callback of the same control, except through ProcessMessages.
+//
+// Pictures. Each control's surface (TControl::Surface) is a complete, opaque picture
+// of the control. A host shows every visible, non-embedded control's surface at the
+// control's bounds over its parent's picture, children in the order of their parent's
+// Controls list (later ones on top). A host must not blend, key out or fill any part of
+// a surface, and must not paint a background of its own behind a control: transparency
+// is the library's business. A transparent control fills its surface with what lies
+// behind it (TControl::PaintParentBackground: its parent's picture, or its parent's
+// Color where there is none) before it draws itself, and the library repaints it when
+// that background changes. A control without a parent that paints nothing shows its
+// surface as it is (white at first).
+//
+// Per-control records. A host may keep whatever it likes per control (pending
+// repaints, widgets, counters) but must drop all of it in ControlDestroyed and the
+// pending repaints in ControlWithdrawn. A control calls ControlDestroyed on every host
+// it has told about itself that still exists, not only on the current one, so a host
+// never holds a pointer to a destroyed control.
 
 #include "platform/controls.h"
 
@@ -33,7 +50,17 @@ std::string ExceptionMessage(std::exception_ptr error);
 
 class THost {
 public:
-    virtual ~THost() = default;
+    // Every host registers itself with a serial number of its own for as long as it
+    // exists, so that a control can tell whether a host it once talked to still does.
+    THost();
+    virtual ~THost();
+    THost(const THost&) = delete;
+    THost& operator=(const THost&) = delete;
+    // Numbers 1, 2, 3, ... in the order the hosts were created; never reused.
+    std::uint64_t Serial() const { return serial_; }
+    // Whether host exists and has that serial number (a later host at the address of a
+    // destroyed one has another number).
+    static bool Exists(const THost* host, std::uint64_t serial);
 
     // --- messages -----------------------------------------------------------------------
     // Handles the window messages waiting now (input, timer ticks, deferred repaints)
@@ -77,8 +104,16 @@ public:
     virtual void ControlChanged(TControl* control) = 0;
     // control is being destroyed: forget every reference to it (pending repaints,
     // widgets). Its window has been destroyed already; the timers it owns stop
-    // themselves when they are destroyed, just after this call.
+    // themselves when they are destroyed, just after this call. It may be a control
+    // this host does not know, which it ignores then. Called on the current host and
+    // on every other existing host the control has told about itself.
     virtual void ControlDestroyed(TControl* control) = 0;
+    // control no longer shows through this host (it has become embedded): drop its
+    // pending repaints and hide what shows it; it may come back through any later call.
+    virtual void ControlWithdrawn(TControl* control) = 0;
+
+private:
+    std::uint64_t serial_;
 };
 
 // The current host; the default null host unless another one has been set.
@@ -169,10 +204,11 @@ public:
     void InvalidateControl(TControl* control) override;
     bool RepaintPending(const TControl* control) const { return pending_.count(control) != 0; }
     int PendingRepaintCount() const { return static_cast<int>(pending_.size()); }
-    // Repaints every control invalidated so far (once each, in no particular order),
-    // as a window system would at its next paint; returns how many were repainted.
-    // Controls invalidated during this round wait for the next call. An exception from
-    // a Paint leaves the rest of the round pending and propagates.
+    // Repaints every control invalidated so far (once each, parents before their
+    // children), as a window system would at its next paint; returns how many were
+    // repainted. A control invalidated during this round waits for the next call,
+    // unless it is still waiting in this one. An exception from a Paint leaves the rest
+    // of the round pending and propagates.
     int RunPendingRepaints();
 
     void PresentControl(TControl* control) override { ++presentCounts_[control]; }
@@ -180,6 +216,8 @@ public:
     void ControlChanged(TControl* control) override { ++changeCounts_[control]; }
     int ChangeCount(const TControl* control) const;
     void ControlDestroyed(TControl* control) override;
+    // Drops the pending repaint of control; the counters stay.
+    void ControlWithdrawn(TControl* control) override;
 
 private:
     int processMessagesCount_ = 0;

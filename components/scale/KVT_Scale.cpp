@@ -469,8 +469,8 @@ void TScale::PaintNow() {
 }
 
 void TScale::SetEmbedded(bool value) {
-    if (value == embedded_) return;
-    embedded_ = value;
+    if (value == Embedded()) return;
+    vcl::TCustomControl::SetEmbedded(value);
     RepaintRequest();
 }
 
@@ -509,7 +509,7 @@ double TScale::PixelToValue(int pixel) const {
 }
 
 void TScale::RepaintRequest() {
-    if (!transparent_ || embedded_)
+    if (!transparent_ || Embedded())
         Paint();
     else
         Invalidate();
@@ -561,7 +561,8 @@ void TScale::Assign(const vcl::TPersistent* source) {
         drawX_ = src->drawX_;
         drawY_ = src->drawY_;
         scaleType_ = src->scaleType_;
-        embedded_ = src->embedded_;
+        // The platform's state, without this scale's repaint rule.
+        vcl::TCustomControl::SetEmbedded(src->Embedded());
         onAfterScaleRendered_ = src->onAfterScaleRendered_;
         onBeforeScaleRendered_ = src->onBeforeScaleRendered_;
         paintSuppressed_ = src->paintSuppressed_;
@@ -670,12 +671,15 @@ void TScale::DrawScale(vcl::TCanvas* canvas, int offsetX, int offsetY) {
 }
 
 void TScale::Paint() {
-    if (!Visible() && !(IsDesigning() && !embedded_)) return;
+    if (!Visible() && !(IsDesigning() && !Embedded())) return;
     if (IsLoading() || paintSuppressed_) return;
 
     vcl::TCanvas* target = drawTarget_ ? drawTarget_ : Canvas();
     const int x = drawTarget_ ? drawX_ : 0;
     const int y = drawTarget_ ? drawY_ : 0;
+    // A transparent standalone scale on its own surface: the previous picture gives way
+    // to what lies behind the scale before anything (the handlers too) draws.
+    if (transparent_ && drawTarget_ == nullptr && !Embedded()) PaintParentBackground();
     target->Font()->Assign(Font());
     if (onBeforeScaleRendered_) onBeforeScaleRendered_(this, target);
 

@@ -155,7 +155,9 @@ public:
     TScaleType ScaleType() const { return scaleType_; } // sctXB; if changed, transform
     void SetScaleType(TScaleType value);
     // false. Transparent scales draw no background and no frame; a standalone one
-    // repaints through the platform (invalidation) so that its parent shows through.
+    // repaints through the platform (invalidation) and starts each paint of its own
+    // surface from what lies behind it, so that its parent shows through and the
+    // previous picture does not.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
     const std::string& UserTickText() const { return userTickText_; } // empty; repaint
@@ -189,9 +191,9 @@ public:
     bool PaintSuppressed() const { return paintSuppressed_; }
     // One repaint request with PaintSuppressed cleared meanwhile.
     void PaintNow();
-    // Embedded scales paint at once also when transparent; if changed, repaint.
-    void SetEmbedded(bool value);
-    bool Embedded() const { return embedded_; }
+    // Embedded scales paint at once also when transparent and never reach the host
+    // (the platform's embedded state); if changed, repaint.
+    void SetEmbedded(bool value) override;
     // The external drawing target and its offset (a null canvas draws on the control's
     // own canvas); no repaint. The canvas must outlive its use as the target.
     void SetDrawTarget(vcl::TCanvas* canvas, int x, int y);
@@ -282,7 +284,6 @@ private:
     TickList tickList_;
     bool loadingFlag_ = true;
     bool paintSuppressed_ = true;
-    bool embedded_ = false;
     vcl::TCanvas* drawTarget_ = nullptr;
     int drawX_ = 0;
     int drawY_ = 0;

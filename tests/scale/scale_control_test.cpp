@@ -460,6 +460,89 @@ TEST(ScalePainting, TransparentStandaloneInvalidatesEmbeddedPaints) {
     EXPECT_FALSE(host.RepaintPending(scale.get()));
 }
 
+// A transparent standalone scale used to keep its previous picture: after a range change
+// the old ticks stayed beside the new ones.
+TEST(ScalePainting, TransparentStandaloneScaleDropsTheOldTicksOnARangeChange) {
+    vcl::TNullHost host;
+    vcl::TScopedHost scoped(&host);
+    vcl::TWinControl form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    form.SetColor(vcl::clYellow);
+    auto transparentScale = [&](double high) {
+        auto scale = PlainScale(100, 40, sctXB);
+        scale->SetParent(&form);
+        scale->SetLeft(10);
+        scale->SetRangeHigh(high);
+        scale->SetTransparent(true);
+        host.RunPendingRepaints();
+        return scale;
+    };
+    auto scale = transparentScale(10);
+    const PixelSet before = InkPixels(*scale->Surface(), Px(vcl::clYellow));
+    scale->SetRangeHigh(7);
+    host.RunPendingRepaints();
+    const PixelSet after = InkPixels(*scale->Surface(), Px(vcl::clYellow));
+
+    auto fresh = transparentScale(7);
+    const PixelSet expected = InkPixels(*fresh->Surface(), Px(vcl::clYellow));
+    ASSERT_FALSE(expected.empty());
+    ASSERT_NE(before, expected); // the ticks did move
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(scale->Surface()->ScanLine(0)[0], Px(vcl::clYellow)); // the form shows
+}
+
+TEST(ScalePainting, TransparentStandaloneScaleShowsThePictureBehindIt) {
+    vcl::TNullHost host;
+    vcl::TScopedHost scoped(&host);
+    vcl::TWinControl form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    vcl::TCanvas* behind = form.Canvas(); // a picture: left half navy, right half olive
+    behind->Brush()->SetColor(vcl::clNavy);
+    behind->FillRect({0, 0, 60, 100});
+    behind->Brush()->SetColor(vcl::clOlive);
+    behind->FillRect({60, 0, 200, 100});
+    auto scale = PlainScale(100, 40, sctXB);
+    scale->SetParent(&form);
+    scale->SetBounds(10, 20, 100, 40);
+    scale->SetShowBaseLine(false);
+    scale->SetTransparent(true);
+    host.RunPendingRepaints();
+    const TBitmap* s = scale->Surface();
+    EXPECT_EQ(s->ScanLine(0)[0], Px(vcl::clNavy));   // form x 10
+    EXPECT_EQ(s->ScanLine(0)[49], Px(vcl::clNavy));  // form x 59
+    EXPECT_EQ(s->ScanLine(0)[50], Px(vcl::clOlive)); // form x 60
+    EXPECT_EQ(s->ScanLine(39)[99], Px(vcl::clOlive));
+}
+
+// A chart copies its font into each of its embedded scales on every paint and moves,
+// hides and shows them: none of that may reach the host, which shows no window of theirs.
+TEST(ScalePainting, EmbeddedScaleLeavesTheHostCountersAtZero) {
+    vcl::TNullHost host;
+    vcl::TScopedHost scoped(&host);
+    TBitmap target(300, 200);
+    TScale scale(nullptr); // its construction sizes it while not yet embedded
+    scale.SetEmbedded(true);
+    scale.SetDrawTarget(target.Canvas(), 0, 0);
+    const int changesBefore = host.ChangeCount(&scale);
+    const int presentsBefore = host.PresentCount(&scale);
+    vcl::TFont chartFont;
+    chartFont.SetName("Arial");
+    for (int paint = 0; paint < 32; ++paint) {
+        chartFont.SetHeight(-11 - paint % 3);
+        scale.Font()->Assign(&chartFont);
+        scale.SetFont(&chartFont);
+        scale.SetVisible(paint % 2 == 0);
+        scale.SetBounds(paint, 0, 300 - paint, 200);
+        scale.SetTransparent(paint % 4 == 0);
+        scale.PaintNow();
+    }
+    EXPECT_EQ(host.ChangeCount(&scale) - changesBefore, 0);
+    EXPECT_EQ(host.PresentCount(&scale) - presentsBefore, 0);
+    EXPECT_FALSE(host.RepaintPending(&scale));
+    EXPECT_EQ(host.PendingRepaintCount(), 0);
+    EXPECT_FALSE(scale.SurfaceAllocated()); // it drew into the target only
+}
+
 TEST(ScalePainting, InvisibleScales) {
     auto scale = MakeScale(50, 50, sctXB);
     PaintCounter paints;
