@@ -43,12 +43,12 @@ void TPersistent::AssignError(const TPersistent* source, const TPersistent* dest
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
     if (owner_) {
         owner_->components_.push_back(this);
-        if (owner_->IsDesigning()) state_ |= csDesigning;
+        if (owner_->IsDesigning()) state_.Include(csDesigning);
     }
 }
 
 TComponent::~TComponent() {
-    state_ |= csDestroying;
+    state_.Include(csDestroying);
     // Everyone that holds a reference hears about it before anything is freed, so no
     // notification ever names a component that is already gone.
     if (owner_) owner_->Notification(this, opRemove);
@@ -82,20 +82,20 @@ void TComponent::RemoveComponent(TComponent* component) {
 }
 
 void TComponent::BeginLoading() {
-    state_ |= csLoading;
+    state_.Include(csLoading);
 }
 
 void TComponent::EndLoading() {
     if (!IsLoading()) return;
-    state_ &= static_cast<TComponentState>(~csLoading);
+    state_.Exclude(csLoading);
     Loaded();
 }
 
 void TComponent::SetDesigning(bool value) {
     if (value)
-        state_ |= csDesigning;
+        state_.Include(csDesigning);
     else
-        state_ &= static_cast<TComponentState>(~csDesigning);
+        state_.Exclude(csDesigning);
     for (TComponent* component : components_)
         component->SetDesigning(value);
 }

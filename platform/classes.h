@@ -6,6 +6,8 @@
 //   TPersistent  value copying through Assign/AssignTo
 //   TComponent   name, owner and the components it owns, component state
 
+#include "platform/flag_set.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,11 +44,11 @@ protected:
 
 // Component state flags.
 enum TComponentStateFlag : std::uint8_t {
-    csLoading = 1 << 0,
-    csDesigning = 1 << 1,
-    csDestroying = 1 << 2,
+    csLoading,
+    csDesigning,
+    csDestroying,
 };
-using TComponentState = std::uint8_t;
+using TComponentState = TFlagSet<TComponentStateFlag>;
 
 // What Notification reports about the component it names.
 enum TOperation : std::uint8_t {
@@ -85,9 +87,9 @@ public:
     TComponent* FindComponent(const std::string& name) const;
 
     TComponentState ComponentState() const { return state_; }
-    bool IsLoading() const { return (state_ & csLoading) != 0; }
-    bool IsDesigning() const { return (state_ & csDesigning) != 0; }
-    bool IsDestroying() const { return (state_ & csDestroying) != 0; }
+    bool IsLoading() const { return state_.Contains(csLoading); }
+    bool IsDesigning() const { return state_.Contains(csDesigning); }
+    bool IsDestroying() const { return state_.Contains(csDestroying); }
 
     // --- operations -----------------------------------------------------------------
     // Marks the start and the end of loading a stored description; EndLoading clears
@@ -120,7 +122,7 @@ private:
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
-    TComponentState state_ = 0;
+    TComponentState state_;
     int tag_ = 0;
 };
 

@@ -12,6 +12,7 @@
 // shows nothing, and tests read the surface directly.
 
 #include "platform/classes.h"
+#include "platform/flag_set.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 
@@ -78,25 +79,7 @@ enum TShiftStateFlag : std::uint8_t {
 };
 
 // The set of modifier keys and mouse buttons held during a mouse message.
-class TShiftState {
-public:
-    constexpr TShiftState() = default;
-    constexpr TShiftState(std::initializer_list<TShiftStateFlag> flags) {
-        for (TShiftStateFlag f : flags)
-            bits_ |= Bit(f);
-    }
-    constexpr bool Contains(TShiftStateFlag f) const { return (bits_ & Bit(f)) != 0; }
-    constexpr void Include(TShiftStateFlag f) { bits_ |= Bit(f); }
-    constexpr void Exclude(TShiftStateFlag f) { bits_ &= static_cast<std::uint8_t>(~Bit(f)); }
-    constexpr bool Empty() const { return bits_ == 0; }
-    friend constexpr bool operator==(TShiftState, TShiftState) = default;
-
-private:
-    static constexpr std::uint8_t Bit(TShiftStateFlag f) {
-        return static_cast<std::uint8_t>(1u << f);
-    }
-    std::uint8_t bits_ = 0;
-};
+using TShiftState = TFlagSet<TShiftStateFlag>;
 
 // The shift flag that says a button is held.
 constexpr TShiftStateFlag ButtonShiftFlag(TMouseButton button) {

@@ -9,6 +9,7 @@
 //   4. Canvas
 
 #include "platform/classes.h"
+#include "platform/flag_set.h"
 
 #include <cstdint>
 #include <memory>
@@ -172,23 +173,7 @@ enum TFontStyle : std::uint8_t {
 };
 
 // A set of font styles.
-class TFontStyles {
-public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
-        for (TFontStyle s : styles)
-            bits_ |= Bit(s);
-    }
-    constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
-    constexpr void Include(TFontStyle s) { bits_ |= Bit(s); }
-    constexpr void Exclude(TFontStyle s) { bits_ &= static_cast<std::uint8_t>(~Bit(s)); }
-    constexpr bool Empty() const { return bits_ == 0; }
-    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
-private:
-    static constexpr std::uint8_t Bit(TFontStyle s) { return static_cast<std::uint8_t>(1u << s); }
-    std::uint8_t bits_ = 0;
-};
+using TFontStyles = TFlagSet<TFontStyle>;
 
 enum TAlignment : std::uint8_t {
     taLeftJustify,

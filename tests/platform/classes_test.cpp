@@ -193,7 +193,7 @@ TEST(ComponentLoading, EndLoadingClearsTheStateAndCallsLoadedOnce) {
     EXPECT_FALSE(component.IsLoading());
     component.BeginLoading();
     EXPECT_TRUE(component.IsLoading());
-    EXPECT_TRUE(component.ComponentState() & vcl::csLoading);
+    EXPECT_TRUE(component.ComponentState().Contains(vcl::csLoading));
     component.EndLoading();
     EXPECT_FALSE(component.IsLoading());
     EXPECT_EQ(component.loadedCalls, 1);
