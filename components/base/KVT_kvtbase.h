@@ -328,7 +328,8 @@ public:
     void SetTransparent(bool value);
     // The label's own font; SetFont copies the attributes of the given font into it
     // (a null font is ignored).
-    vcl::TFont* Font() const { return font_.get(); }
+    vcl::TFont* Font() { return font_.get(); }
+    const vcl::TFont* Font() const { return font_.get(); }
     void SetFont(const vcl::TFont* value);
     // Line feeds are kept; every other character below 32 is stored as a space.
     const std::string& Caption() const { return caption_; } // default empty

@@ -58,14 +58,16 @@ public:
     void SetColorScale(TColor value);
     // The owned date/time label options; SetDateFormat copies the options of the given
     // object into them (a null object is ignored), then notifies.
-    TDTLabel* DateFormat() const { return dateFormat_.get(); }
+    TDTLabel* DateFormat() { return dateFormat_.get(); }
+    const TDTLabel* DateFormat() const { return dateFormat_.get(); }
     void SetDateFormat(const TDTLabel* value);
     // Label decimals, limited to -3..12; default -2 (automatic).
     int DecPlaces() const { return decPlaces_; }
     void SetDecPlaces(int value);
     // The owned label and caption font; SetFont copies the given font into it (a null
     // font is ignored). Changes of the owned font notify OnChange.
-    vcl::TFont* Font() const { return font_.get(); }
+    vcl::TFont* Font() { return font_.get(); }
+    const vcl::TFont* Font() const { return font_.get(); }
     void SetFont(const vcl::TFont* value);
     // False is always stored. True only while loading, or when both range ends are at
     // least 1e-100 and LabelType is not ftDateTime. Notifies in every case.

@@ -109,7 +109,8 @@ public:
     void SetColorScheme(TColorScheme value);
     // The owned date/time label options; SetDateFormat copies the options of value (a
     // null value is ignored). Changes of the options repaint.
-    TDTLabel* DateFormat() const { return dateFormat_.get(); }
+    TDTLabel* DateFormat() { return dateFormat_.get(); }
+    const TDTLabel* DateFormat() const { return dateFormat_.get(); }
     void SetDateFormat(const TDTLabel* value);
     int DecPlaces() const { return decPlaces_; } // -2; limited to -3..12; transform
     void SetDecPlaces(int value);

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -309,6 +310,14 @@ TEST(TCustomTextLabel, FontIsCopiedIntoTheOwnFont) {
     t.SetFont(nullptr);
     EXPECT_EQ(counter.count, 0);
     EXPECT_EQ(own->Size(), 14);
+}
+
+TEST(TCustomTextLabel, AConstLabelHandsOutItsFontReadOnly) {
+    TCustomTextLabel t;
+    const TCustomTextLabel& view = t;
+    static_assert(std::is_same_v<decltype(view.Font()), const vcl::TFont*>);
+    static_assert(std::is_same_v<decltype(t.Font()), vcl::TFont*>);
+    EXPECT_EQ(view.Font(), t.Font());
 }
 
 TEST(TCustomTextLabel, AssignCopiesEverythingButTheHandler) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -287,6 +288,17 @@ TEST(ScalePropsNotify, DateFormatIsCopiedIntoTheOwnObject) {
     EXPECT_EQ(own->TimeFormat(), tfAMPM);
     EXPECT_EQ(own->DateSeparator(), '/');
     EXPECT_EQ(changes.count, 1);
+}
+
+TEST(ScalePropsNotify, AConstObjectHandsOutFontAndDateFormatReadOnly) {
+    TScalePropsVert props;
+    const TScaleProps& view = props;
+    static_assert(std::is_same_v<decltype(view.Font()), const vcl::TFont*>);
+    static_assert(std::is_same_v<decltype(view.DateFormat()), const TDTLabel*>);
+    static_assert(std::is_same_v<decltype(props.Font()), vcl::TFont*>);
+    static_assert(std::is_same_v<decltype(props.DateFormat()), TDTLabel*>);
+    EXPECT_EQ(view.Font(), props.Font());
+    EXPECT_EQ(view.DateFormat(), props.DateFormat());
 }
 
 TEST(ScalePropsAssign, CopiesValuesKeepsHandlersAndLocation) {

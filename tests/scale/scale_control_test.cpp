@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,14 @@ TEST(ScaleControl, StartValues) {
     // The mapping: 0 on x = 20, 100 on x = 379.
     EXPECT_EQ(scale.ValueToPixel(0), 20);
     EXPECT_EQ(scale.ValueToPixel(100), 379);
+}
+
+TEST(ScaleControl, AConstScaleHandsOutItsDateFormatReadOnly) {
+    TScale scale(nullptr);
+    const TScale& view = scale;
+    static_assert(std::is_same_v<decltype(view.DateFormat()), const TDTLabel*>);
+    static_assert(std::is_same_v<decltype(scale.DateFormat()), TDTLabel*>);
+    EXPECT_EQ(view.DateFormat(), scale.DateFormat());
 }
 
 TEST(ScaleControl, ResetDefaultsRestoresTheStartValuesButNotTheSize) {
