@@ -13,7 +13,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev
     libfreetype-dev libfontconfig-dev fonts-liberation
-    libstb-dev
+    libpng-dev libjpeg62-turbo-dev libgif-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
 )

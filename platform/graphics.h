@@ -302,9 +302,19 @@ public:
 
     TCanvas* Canvas() { return canvas_.get(); }
 
-    // Loads a BMP, PNG, JPEG or GIF file. A missing, unreadable or malformed file raises
-    // EInvalidGraphic and leaves the bitmap unchanged.
+    // Loads a BMP, PNG, JPEG or GIF file (of a GIF, the first image on its screen). A
+    // missing, unreadable or malformed file, or one declaring more pixels than
+    // MaxPicturePixels(), raises EInvalidGraphic and leaves the bitmap unchanged; the size
+    // is checked before any pixel memory is allocated. Running out of memory while
+    // decoding raises EOutOfResources, also leaving the bitmap unchanged.
     void LoadFromFile(const std::string& fileName);
+    // The largest picture LoadFromFile accepts, as width x height: at the start
+    // DefaultMaxPicturePixels, 8192 x 8192 = 64 Mi pixels (256 MiB as a bitmap).
+    // SetMaxPicturePixels clamps its value to 1..MaxPixels; the limit holds for every
+    // bitmap of the program.
+    static constexpr std::int64_t DefaultMaxPicturePixels = std::int64_t{8192} * 8192;
+    static std::int64_t MaxPicturePixels();
+    static void SetMaxPicturePixels(std::int64_t value);
     // Writes the bitmap as a PNG file; raises EInOutError when the file cannot be written.
     void SaveToFile(const std::string& fileName) const;
 

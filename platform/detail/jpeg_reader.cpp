@@ -1,0 +1,129 @@
+// JPEG reading through libjpeg.
+//
+// libjpeg reports errors through error_exit, which must not return; ours leaves by
+// longjmp. As with libpng, every call into libjpeg happens in a small function of plain
+// locals that calls setjmp itself; the pixel memory belongs to the caller.
+
+#include "platform/detail/picture_codecs.h"
+
+#include <cstdio> // jpeglib.h needs FILE
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace vcl::detail {
+
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr manager; // first, so that cinfo->err points at the whole struct
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr cinfo) {
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings mostly concern damage the decoder works around, as other viewers do. Data
+// that runs out is the exception: libjpeg would make up the rest of the picture.
+void OnJpegMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnJpegError(cinfo);
+}
+
+// True when the file holds a scan followed by the end-of-image marker.
+bool JpegComplete(const PictureBytes& d) {
+    std::size_t lastScan = 0;
+    for (std::size_t i = 2; i + 1 < d.size(); ++i)
+        if (d[i] == 0xFF && d[i + 1] == 0xDA) lastScan = i;
+    if (lastScan == 0) return false;
+    for (std::size_t i = lastScan + 2; i + 1 < d.size(); ++i)
+        if (d[i] == 0xFF && d[i + 1] == 0xD9) return true;
+    return false;
+}
+
+// The structures of one decompression, destroyed with it.
+struct JpegReader {
+    jpeg_decompress_struct cinfo{};
+    JpegErrors errors{};
+    JpegReader() {
+        cinfo.err = jpeg_std_error(&errors.manager);
+        errors.manager.error_exit = OnJpegError;
+        errors.manager.emit_message = OnJpegMessage;
+    }
+    ~JpegReader() { jpeg_destroy_decompress(&cinfo); }
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+};
+
+bool IsCmyk(J_COLOR_SPACE space) {
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+bool GuardedReadHeader(jpeg_decompress_struct* cinfo, std::jmp_buf* jump, const unsigned char* data,
+                       unsigned long size) {
+    if (setjmp(*jump)) return false;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, data, size);
+    jpeg_read_header(cinfo, TRUE);
+    // Four bytes per pixel in either case; CMYK is turned into RGB by the caller.
+    cinfo->out_color_space = IsCmyk(cinfo->jpeg_color_space) ? JCS_CMYK : JCS_EXT_RGBX;
+    return true;
+}
+
+bool GuardedDecode(jpeg_decompress_struct* cinfo, std::jmp_buf* jump, std::uint32_t* pixels) {
+    if (setjmp(*jump)) return false;
+    jpeg_start_decompress(cinfo);
+    if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
+        cinfo->output_components != 4)
+        ERREXIT(cinfo, JERR_NOTIMPL);
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + std::size_t{cinfo->output_scanline} *
+                                                               cinfo->output_width);
+        jpeg_read_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+// Ink on paper: more of any ink, less light. Adobe's files store the inks inverted.
+std::uint32_t CmykToPixel(const unsigned char* cmyk, bool inverted) {
+    auto light = [&](int channel) {
+        const unsigned ink = inverted ? cmyk[channel] : 255u - cmyk[channel];
+        const unsigned key = inverted ? cmyk[3] : 255u - cmyk[3];
+        return (ink * key + 127) / 255;
+    };
+    return (light(0) << 16) | (light(1) << 8) | light(2);
+}
+
+} // namespace
+
+DecodedPicture ReadJpeg(const PictureBytes& file, const AcceptPictureSize& accept) {
+    if (!JpegComplete(file)) throw PictureTruncatedError();
+    JpegReader reader;
+    if (!GuardedReadHeader(&reader.cinfo, &reader.errors.jump, file.data(), file.size()))
+        throw PictureFormatError(reader.errors.message);
+    accept(reader.cinfo.image_width, reader.cinfo.image_height);
+
+    const int width = static_cast<int>(reader.cinfo.image_width);
+    const int height = static_cast<int>(reader.cinfo.image_height);
+    DecodedPicture picture{width, height,
+                           std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
+    if (!GuardedDecode(&reader.cinfo, &reader.errors.jump, picture.pixels.data()))
+        throw PictureFormatError(reader.errors.message);
+
+    const bool cmyk = reader.cinfo.out_color_space == JCS_CMYK;
+    const bool inverted = reader.cinfo.saw_Adobe_marker;
+    for (std::uint32_t& p : picture.pixels) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&p);
+        p = cmyk ? CmykToPixel(b, inverted)
+                 : (std::uint32_t{b[0]} << 16) | (std::uint32_t{b[1]} << 8) | b[2];
+    }
+    return picture;
+}
+
+} // namespace vcl::detail
