@@ -20,24 +20,29 @@ std::uint32_t Le32(const PictureBytes& d, std::size_t at) {
     return Le16(d, at) | (Le16(d, at + 2) << 16);
 }
 
-// One colour channel of a 16- or 32-bit pixel, given by its mask, widened to 0..255.
+// One colour channel of a 16- or 32-bit pixel, given by its mask, widened to 0..255 by
+// repeating its bits (5 bits 10101 become 10101101), so that the full channel is 255.
 class Channel {
 public:
     Channel() = default;
     explicit Channel(std::uint32_t mask)
         : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0),
-          max_(mask ? mask >> std::countr_zero(mask) : 0) {}
+          bits_(mask ? static_cast<int>(std::bit_width(mask >> std::countr_zero(mask))) : 0) {}
 
     std::uint32_t Of(std::uint32_t pixel) const {
-        if (max_ == 0) return 0;
-        const std::uint64_t v = (pixel & mask_) >> shift_;
-        return static_cast<std::uint32_t>((v * 255 + max_ / 2) / max_);
+        if (bits_ == 0) return 0;
+        const std::uint32_t v = (pixel & mask_) >> shift_;
+        if (bits_ >= 8) return (v >> (bits_ - 8)) & 0xFF;
+        std::uint32_t wide = v << (8 - bits_);
+        for (int filled = bits_; filled < 8; filled *= 2)
+            wide |= wide >> filled;
+        return wide & 0xFF;
     }
 
 private:
     std::uint32_t mask_ = 0;
     int shift_ = 0;
-    std::uint32_t max_ = 0;
+    int bits_ = 0; // up to the mask's highest bit, so a mask with gaps counts its gaps
 };
 
 struct BmpHeader {

@@ -13,38 +13,101 @@ namespace vcl::detail {
 
 namespace {
 
-// Walks the blocks of a GIF file up to its trailer; true when they are all there.
-bool GifComplete(const PictureBytes& d) {
-    if (d.size() < 13) return false;
+// Where the first image's compressed data lies, found by walking the file's blocks.
+struct GifLayout {
+    bool complete = false; // every block up to the trailer is within the file
+    bool hasImage = false;
+    unsigned codeSize = 0;      // the LZW minimum code size of the first image
+    PictureBytes firstImageLzw; // its data sub-blocks joined
+};
+
+GifLayout WalkBlocks(const PictureBytes& d) {
+    GifLayout layout;
+    if (d.size() < 13) return layout;
     std::size_t at = 13;
     auto colourTable = [&](unsigned flags) {
         if (flags & 0x80) at += 3u * (2u << (flags & 0x07));
     };
     colourTable(d[10]);
-    auto skipSubBlocks = [&]() {
+    auto skipSubBlocks = [&](PictureBytes* keep) {
         while (at < d.size()) {
             const unsigned size = d[at++];
             if (size == 0) return true;
+            if (keep && size <= d.size() - at)
+                keep->insert(keep->end(), d.begin() + at, d.begin() + at + size);
             at += size;
         }
         return false;
     };
     while (at < d.size()) {
         const unsigned char block = d[at++];
-        if (block == 0x3B) return true;
+        if (block == 0x3B) {
+            layout.complete = true;
+            return layout;
+        }
         if (block == 0x21) { // extension: label, then data sub-blocks
-            if (++at > d.size() || !skipSubBlocks()) return false;
+            if (++at > d.size() || !skipSubBlocks(nullptr)) return layout;
         } else if (block == 0x2C) { // image descriptor, colour table, LZW code size, data
-            if (at + 9 > d.size()) return false;
+            if (at + 9 > d.size()) return layout;
             const unsigned flags = d[at + 8];
             at += 9;
             colourTable(flags);
-            if (++at > d.size() || !skipSubBlocks()) return false;
+            if (at >= d.size()) return layout;
+            const bool first = !layout.hasImage;
+            if (first) layout.codeSize = d[at];
+            layout.hasImage = true;
+            ++at;
+            if (!skipSubBlocks(first ? &layout.firstImageLzw : nullptr)) return layout;
         } else {
-            return false;
+            return layout;
         }
     }
-    return false;
+    return layout;
+}
+
+// giflib decodes a code that names a string not yet in the table into made-up pixels
+// instead of failing, so the codes that make up the image's pixels are checked first:
+// each must be a pixel value, the clear or end code, or at most the next free entry
+// (which a code may name only when there is a previous string to extend).
+bool LzwCodesValid(const GifLayout& layout, std::int64_t pixelCount) {
+    constexpr unsigned kMaxCodes = 4096;                         // 12-bit codes
+    if (layout.codeSize < 1 || layout.codeSize > 8) return true; // giflib refuses these
+    const unsigned clear = 1u << layout.codeSize;
+    const unsigned end = clear + 1;
+    std::vector<std::uint32_t> length(kMaxCodes, 1); // of the string each code stands for
+    unsigned next = clear + 2;
+    unsigned bits = layout.codeSize + 1;
+    int previous = -1;
+    std::uint64_t acc = 0;
+    unsigned held = 0;
+    std::size_t at = 0;
+    std::int64_t pixels = 0;
+    while (pixels < pixelCount) {
+        while (held < bits && at < layout.firstImageLzw.size()) {
+            acc |= std::uint64_t{layout.firstImageLzw[at++]} << held;
+            held += 8;
+        }
+        if (held < bits) return true; // the data runs out: giflib reports that itself
+        const auto code = static_cast<unsigned>(acc & ((1u << bits) - 1));
+        acc >>= bits;
+        held -= bits;
+        if (code == clear) {
+            next = clear + 2;
+            bits = layout.codeSize + 1;
+            previous = -1;
+            continue;
+        }
+        if (code == end) return true;
+        if (code > next || (code == next && previous < 0)) return false;
+        if (previous >= 0 && next < kMaxCodes) {
+            length[next] = length[static_cast<unsigned>(previous)] + 1;
+            ++next;
+            if (next == (1u << bits) && bits < 12) ++bits;
+        }
+        pixels += code < clear ? 1 : length[code];
+        previous = static_cast<int>(code);
+    }
+    return true;
 }
 
 struct GifInput {
@@ -119,7 +182,8 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 } // namespace
 
 DecodedPicture ReadGif(const PictureBytes& file, const AcceptPictureSize& accept) {
-    if (!GifComplete(file)) throw PictureTruncatedError();
+    const GifLayout layout = WalkBlocks(file);
+    if (!layout.complete) throw PictureTruncatedError();
     GifInput input{&file, 0};
     int error = 0;
     const GifHandle gif(DGifOpen(&input, ReadFromMemory, &error));
@@ -146,6 +210,8 @@ DecodedPicture ReadGif(const PictureBytes& file, const AcceptPictureSize& accept
     // The image is decoded in full even where it lies off the screen.
     if (image.Width < 0 || image.Height < 0) throw PictureFormatError("bad image size");
     if (image.Width > 0 && image.Height > 0) accept(image.Width, image.Height);
+    if (!LzwCodesValid(layout, std::int64_t{image.Width} * image.Height))
+        throw PictureFormatError("a code of the image data is not in the string table");
 
     const ColorMapObject* screenColours = gif->SColorMap;
     const std::uint32_t background =

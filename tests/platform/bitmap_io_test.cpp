@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,21 +65,98 @@ TEST_P(LosslessPicture, LoadsExactPixelsInBitmapOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LosslessPicture,
-                         testing::Values("rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif"));
+                         testing::Values("rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif",
+                                         "rgb-4bit.bmp", "rgb-8bit.bmp", "rgb-topdown.bmp",
+                                         "rgb-32bit.bmp", "rgb-32bit-fields.bmp",
+                                         "rgb-interlaced.png"));
 
-TEST(BitmapLoad, JpegDecodesCloseToItsColour) {
+struct PictureCase {
+    const char* name;
+    const char* fixture;
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+};
+
+class PictureVariant : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureVariant, LoadsThePixelsItsBytesDescribe) {
+    const PictureCase& c = GetParam();
     TBitmap b;
-    b.LoadFromFile((kImages / "solid.jpg").string());
+    b.LoadFromFile((kImages / c.fixture).string());
+    EXPECT_EQ(b.Width(), c.width);
+    EXPECT_EQ(b.Height(), c.height);
+    EXPECT_EQ(PixelsOf(b), c.pixels);
+}
+
+constexpr std::uint32_t kBack = 0x654321; // the screen colour of placed.gif
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PictureVariant,
+    testing::Values(
+        // 5-6-5 bits widened by repeating their bits: 0x12 0x34 0x56 keep 00010, 001101,
+        // 01010, which become 0x10, 0x34, 0x52.
+        PictureCase{"Bmp565",
+                    "rgb-565.bmp",
+                    3,
+                    2,
+                    {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x103452}},
+        PictureCase{"PngGrey1Bit",
+                    "grey-1bit.png",
+                    3,
+                    2,
+                    {0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0xFFFFFF}},
+        PictureCase{"PngGreyAlpha", "grey-alpha.png", 2, 1, {0x404040, 0xC0C0C0}},
+        PictureCase{"PngPaletteWithTransparency",
+                    "palette-trns.png",
+                    3,
+                    2,
+                    {0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF, 0x00FF00, 0xFF0000}},
+        PictureCase{"Png16BitKeepsHighBytes", "rgb-16bit.png", 2, 1, {0x12AB00, 0xFF0080}},
+        PictureCase{"GifInterlacedRowsInPlace",
+                    "interlaced.gif",
+                    2,
+                    5,
+                    {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
+                     0xFFFFFF, 0x000000}},
+        // The screen colour fills what the image leaves uncovered or transparent.
+        PictureCase{"GifImagePlacedOnItsScreen",
+                    "placed.gif",
+                    4,
+                    3,
+                    {kBack, kBack, kBack, kBack, kBack, 0xFF0000, 0x00FF00, kBack, kBack, 0x0000FF,
+                     kBack, kBack}}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+struct JpegCase {
+    const char* fixture;
+    std::uint32_t colour;
+};
+
+class JpegPicture : public testing::TestWithParam<JpegCase> {};
+
+TEST_P(JpegPicture, DecodesCloseToItsColour) {
+    const JpegCase& c = GetParam();
+    TBitmap b;
+    b.LoadFromFile((kImages / c.fixture).string());
     ASSERT_EQ(b.Width(), 8);
     ASSERT_EQ(b.Height(), 8);
     // JPEG is lossy: the colour survives within a few steps per channel.
     for (std::uint32_t p : PixelsOf(b)) {
-        EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0xFF, 3);
-        EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0x80, 3);
-        EXPECT_NEAR(static_cast<int>(p & 0xFF), 0x00, 3);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((p >> shift) & 0xFF),
+                        static_cast<int>((c.colour >> shift) & 0xFF), 3)
+                << std::hex << p << " in " << c.fixture;
         EXPECT_EQ(p >> 24, 0u);
     }
 }
+
+// cmyk.jpg stores Adobe's inverted inks 255, 127, 0, 255: no cyan, half magenta, full
+// yellow, no black.
+INSTANTIATE_TEST_SUITE_P(Files, JpegPicture,
+                         testing::Values(JpegCase{"solid.jpg", 0xFF8000},
+                                         JpegCase{"grey.jpg", 0x808080},
+                                         JpegCase{"cmyk.jpg", 0xFF7F00}));
 
 TEST(BitmapLoad, AlphaIsDroppedAndTheColourKept) {
     TBitmap b;
@@ -121,12 +199,31 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"Garbage", "garbage.bin", "not a BMP, PNG, JPEG or GIF"},
                     BadFile{"Truncated", "truncated.png", "truncated PNG"},
                     BadFile{"CorruptData", "corrupt.png", "not a valid PNG"},
-                    BadFile{"TooLarge", "huge.png", "too large (17000 x 17000"}),
+                    BadFile{"TooLarge", "huge.png", "too large (17000 x 17000"},
+                    // More than 256 Huffman codes in one table: the old decoder wrote past
+                    // its code array.
+                    BadFile{"HuffmanTableOverflow", "bad-huffman.jpg",
+                            "not a valid JPEG picture (Bogus Huffman table"},
+                    // Small files declaring huge pictures are refused before decoding.
+                    BadFile{"HugeJpeg", "huge.jpg", "too large (62741 x 3183 pixels"},
+                    BadFile{"HugeGifScreen", "huge.gif", "too large (8199 x 16506 pixels"},
+                    BadFile{"HugeGifImage", "huge-image.gif", "too large (8199 x 16506 pixels"},
+                    BadFile{"PngChecksum", "bad-crc.png", "not a valid PNG picture (IDAT"},
+                    BadFile{"PngDeflate", "bad-deflate.png", "not a valid PNG picture"},
+                    BadFile{"GifCodeSize", "code-size.gif", "not a valid GIF picture"},
+                    BadFile{"GifCodePastTable", "lzw-past-table.gif", "not a valid GIF picture"},
+                    BadFile{"BmpHugeHeight", "tall.bmp", "too large (3 x 2147483647 pixels"},
+                    BadFile{"BmpHugeTopDownHeight", "tall-topdown.bmp",
+                            "too large (3 x 2147483648 pixels"},
+                    BadFile{"BmpNegativeWidth", "negative-width.bmp", "not a valid BMP picture"}),
     [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
 // Every cut-off prefix of every good fixture is refused, whatever byte it ends on.
 TEST(BitmapLoad, EveryTruncationOfEveryFormatIsRefused) {
-    for (const char* name : {"rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif", "solid.jpg"}) {
+    for (const char* name : {"rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif", "solid.jpg",
+                             "rgb-4bit.bmp", "rgb-32bit-fields.bmp", "rgb-565.bmp", "grey-1bit.png",
+                             "palette-trns.png", "rgb-16bit.png", "rgb-interlaced.png", "grey.jpg",
+                             "cmyk.jpg", "interlaced.gif", "placed.gif"}) {
         const std::vector<char> full = ReadBytes(kImages / name);
         ASSERT_FALSE(full.empty()) << name;
         for (std::size_t length = 1; length < full.size(); ++length) {
@@ -137,6 +234,96 @@ TEST(BitmapLoad, EveryTruncationOfEveryFormatIsRefused) {
             EXPECT_THROW(b.LoadFromFile(cut.string()), vcl::EInvalidGraphic)
                 << name << " cut to " << length << " bytes";
             EXPECT_EQ(b.Width(), 2) << name << " cut to " << length;
+        }
+    }
+}
+
+// Restores the picture size limit at the end of a test that changes it.
+class PictureLimit {
+public:
+    explicit PictureLimit(std::int64_t pixels) { TBitmap::SetMaxPicturePixels(pixels); }
+    ~PictureLimit() { TBitmap::SetMaxPicturePixels(TBitmap::DefaultMaxPicturePixels); }
+    PictureLimit(const PictureLimit&) = delete;
+    PictureLimit& operator=(const PictureLimit&) = delete;
+};
+
+TEST(PictureSizeLimit, StartsAt8192By8192AndIsClampedToTheBitmapLimit) {
+    EXPECT_EQ(TBitmap::MaxPicturePixels(), std::int64_t{8192} * 8192);
+    const struct {
+        std::int64_t set;
+        std::int64_t expected;
+    } cases[] = {{6, 6},
+                 {1, 1},
+                 {0, 1},
+                 {-5, 1},
+                 {TBitmap::MaxPixels, TBitmap::MaxPixels},
+                 {TBitmap::MaxPixels + 1, TBitmap::MaxPixels},
+                 {INT64_MAX, TBitmap::MaxPixels}};
+    for (const auto& c : cases) {
+        PictureLimit limit(c.set);
+        EXPECT_EQ(TBitmap::MaxPicturePixels(), c.expected) << c.set;
+    }
+    EXPECT_EQ(TBitmap::MaxPicturePixels(), TBitmap::DefaultMaxPicturePixels);
+}
+
+// The 3 x 2 fixtures of every format load at a limit of 6 pixels and not at 5.
+TEST(PictureSizeLimit, APictureOfExactlyTheLimitLoadsAndOneMoreIsRefused) {
+    for (const char* name : {"rgb.bmp", "rgb.png", "rgb.gif"}) {
+        const std::string path = (kImages / name).string();
+        {
+            PictureLimit limit(6);
+            TBitmap b;
+            b.LoadFromFile(path);
+            EXPECT_EQ(PixelsOf(b), kRgbPixels) << name;
+        }
+        PictureLimit limit(5);
+        TBitmap b;
+        Mark(b);
+        try {
+            b.LoadFromFile(path);
+            ADD_FAILURE() << "no exception for " << name;
+        } catch (const vcl::EInvalidGraphic& e) {
+            EXPECT_NE(std::string(e.what()).find("too large (3 x 2 pixels, more than 5)"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(b.Width(), 2) << name;
+    }
+    // The JPEG fixture is 8 x 8.
+    PictureLimit limit(63);
+    TBitmap b;
+    EXPECT_THROW(b.LoadFromFile((kImages / "solid.jpg").string()), vcl::EInvalidGraphic);
+    TBitmap::SetMaxPicturePixels(64);
+    b.LoadFromFile((kImages / "solid.jpg").string());
+    EXPECT_EQ(b.Width(), 8);
+}
+
+// Damaged copies of every fixture (seeded random bytes overwritten) either load or raise
+// EInvalidGraphic; run under the sanitizers this shows that no header or data value
+// makes a reader touch memory it must not.
+TEST(BitmapLoad, DamagedFilesLoadOrRaiseInvalidGraphic) {
+    PictureLimit limit(1 << 16); // damaged sizes stay small enough to decode quickly
+    std::mt19937 random(20261222);
+    for (const char* name :
+         {"rgb.bmp", "rgb-os2.bmp", "rgb-4bit.bmp", "rgb-32bit-fields.bmp", "rgb-565.bmp",
+          "rgb.png", "rgb-interlaced.png", "palette-trns.png", "rgb-16bit.png", "solid.jpg",
+          "grey.jpg", "cmyk.jpg", "rgb.gif", "interlaced.gif", "placed.gif"}) {
+        const std::vector<char> original = ReadBytes(kImages / name);
+        ASSERT_FALSE(original.empty()) << name;
+        for (int round = 0; round < 300; ++round) {
+            std::vector<char> damaged = original;
+            const int changes = 1 + static_cast<int>(random() % 4);
+            for (int i = 0; i < changes; ++i)
+                damaged[random() % damaged.size()] = static_cast<char>(random() & 0xFF);
+            const fs::path path = WriteBytes(std::string("damaged-") + name, damaged);
+            TBitmap b;
+            try {
+                b.LoadFromFile(path.string());
+                EXPECT_GT(b.Width(), 0) << name << " round " << round;
+            } catch (const vcl::EInvalidGraphic&) {
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << name << " round " << round << ": " << e.what();
+            }
         }
     }
 }

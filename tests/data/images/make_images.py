@@ -9,6 +9,20 @@ solid.jpg is 8 x 8 of one colour, ff8000, coded with a quantisation table of one
 decoded pixels lie within a few steps of it. huge.png declares 17000 x 17000 grey pixels, more than a bitmap may hold.
 corrupt.png has a valid signature and header but no valid picture data; garbage.bin is
 random bytes; empty.png has no bytes; truncated.png ends in the middle of its data.
+
+More readable variants (their pixels are listed in bitmap_io_test.cpp):
+    rgb-4bit.bmp, rgb-8bit.bmp (palettes), rgb-topdown.bmp (negative height),
+    rgb-32bit.bmp, rgb-32bit-fields.bmp (masks in an unusual order), rgb-565.bmp,
+    grey-1bit.png, grey-alpha.png, palette-trns.png, rgb-16bit.png, rgb-interlaced.png,
+    grey.jpg, cmyk.jpg (Adobe's inverted CMYK), interlaced.gif (2 x 5),
+    placed.gif (a 2 x 2 image with a transparent pixel at (1, 1) of a 4 x 3 screen).
+Damaged or oversized files, each refused:
+    bad-huffman.jpg: solid.jpg with the 16 code counts of its first Huffman table 255;
+    huge.jpg (62741 x 3183), huge.gif (8199 x 16506 screen), huge-image.gif (3 x 2
+    screen, 8199 x 16506 image); bad-crc.png (IDAT checksum wrong), bad-deflate.png
+    (a damaged deflate stream under correct checksums); code-size.gif (LZW code size 12),
+    lzw-past-table.gif (a code beyond the string table); tall.bmp (height 2^31 - 1),
+    tall-topdown.bmp (height -2^31), negative-width.bmp.
 """
 import os
 import random
@@ -67,22 +81,17 @@ def png(pixels, alpha=None):
             png_chunk(b'IDAT', zlib.compress(raw)) + png_chunk(b'IEND', b''))
 
 
-def gif(pixels):
-    h, w = len(pixels), len(pixels[0])
-    palette = []
-    for row in pixels:
-        for p in row:
-            if p not in palette:
-                palette.append(p)
-    palette += [(0, 0, 0)] * (8 - len(palette))  # a table of 8 entries, 3-bit indices
-    indices = [palette.index(p) for row in pixels for p in row]
-    # LZW with a minimum code size of 3: clear = 8, end = 9, codes of 4 bits. A clear
-    # code before every pair of pixels keeps the table (and the code size) from growing.
-    clear, end, bits = 8, 9, 4
+def gif_codes(indices, clear=8, end=9, bits=4):
+    """LZW codes of 4 bits with a clear code before every pair of pixels, so that the
+    table (and the code size) never grows, packed into bytes."""
     codes = []
     for i in range(0, len(indices), 2):
         codes += [clear] + indices[i:i + 2]
     codes.append(end)
+    return pack_codes(codes, bits)
+
+
+def pack_codes(codes, bits):
     acc = nacc = 0
     data = bytearray()
     for c in codes:
@@ -94,11 +103,36 @@ def gif(pixels):
             nacc -= 8
     if nacc:
         data.append(acc & 0xFF)
-    out = b'GIF89a' + struct.pack('<HHBBB', w, h, 0x80 | 0x70 | 0x02, 0, 0)
+    return bytes(data)
+
+
+def gif_file(screen, palette, images, background=0, code_size=3):
+    """images: (left, top, width, height, data, interlaced, transparent index or None)."""
+    w, h = screen
+    out = b'GIF89a' + struct.pack('<HHBBB', w, h, 0x80 | 0x70 | 0x02, background, 0)
     out += b''.join(bytes(p) for p in palette)
-    out += b'\x2c' + struct.pack('<HHHHB', 0, 0, w, h, 0) + bytes((3,))
-    out += bytes((len(data),)) + bytes(data) + b'\0' + b'\x3b'
-    return out
+    for (left, top, iw, ih, data, interlaced, transparent) in images:
+        if transparent is not None:
+            out += b'\x21\xf9\x04' + struct.pack('<BHB', 1, 0, transparent) + b'\0'
+        out += b'\x2c' + struct.pack('<HHHHB', left, top, iw, ih, 0x40 if interlaced else 0)
+        out += bytes((code_size,))
+        for i in range(0, len(data), 255):
+            chunk = data[i:i + 255]
+            out += bytes((len(chunk),)) + chunk
+        out += b'\0'
+    return out + b'\x3b'
+
+
+def gif(pixels):
+    h, w = len(pixels), len(pixels[0])
+    palette = []
+    for row in pixels:
+        for p in row:
+            if p not in palette:
+                palette.append(p)
+    palette += [(0, 0, 0)] * (8 - len(palette))  # a table of 8 entries, 3-bit indices
+    indices = [palette.index(p) for row in pixels for p in row]
+    return gif_file((w, h), palette, [(0, 0, w, h, gif_codes(indices), False, None)])
 
 
 # Huffman tables of the JPEG standard (Annex K): luminance DC and AC.
@@ -123,11 +157,10 @@ def huffman_codes(bits, vals):
     return codes
 
 
-def jpeg_solid(rgb, size=8):
-    r, g, b = rgb
-    ycc = [0.299 * r + 0.587 * g + 0.114 * b,
-           128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
-           128 + 0.5 * r - 0.418688 * g - 0.081312 * b]
+def jpeg_flat(levels, size=8, width=None, height=None, adobe=False):
+    """A JPEG of one flat colour given as one level per component (0..255 each)."""
+    width = width or size
+    height = height or size
     dc_codes = huffman_codes(DC_BITS, DC_VALS)
     ac_codes = huffman_codes(AC_BITS, AC_VALS)
     bitbuf = []
@@ -136,12 +169,13 @@ def jpeg_solid(rgb, size=8):
         for i in range(length - 1, -1, -1):
             bitbuf.append((code >> i) & 1)
 
+    n = len(levels)
     blocks = (size // 8) ** 2
-    previous = [0, 0, 0]
+    previous = [0] * n
     for _ in range(blocks):
-        for c in range(3):
+        for c in range(n):
             # A flat block has only its DC coefficient: 8 times the level shifted value.
-            dc = int(round((ycc[c] - 128) * 8))
+            dc = int(round((levels[c] - 128) * 8))
             diff = dc - previous[c]
             previous[c] = dc
             category = abs(diff).bit_length()
@@ -161,14 +195,115 @@ def jpeg_solid(rgb, size=8):
         return bytes((0xFF, marker)) + struct.pack('>H', len(payload) + 2) + payload
 
     out = b'\xff\xd8'
+    if adobe:  # Adobe's marker, colour transform 0: the components are C, M, Y, K as stored
+        out += segment(0xEE, b'Adobe' + struct.pack('>HHHB', 100, 0, 0, 0))
     out += segment(0xDB, bytes((0,)) + bytes([1] * 64))
-    out += segment(0xC0, struct.pack('>BHHB', 8, size, size, 3) +
-                   b''.join(bytes((c + 1, 0x11, 0)) for c in range(3)))
+    out += segment(0xC0, struct.pack('>BHHB', 8, height, width, n) +
+                   b''.join(bytes((c + 1, 0x11, 0)) for c in range(n)))
     out += segment(0xC4, bytes((0x00,)) + bytes(DC_BITS) + bytes(DC_VALS))
     out += segment(0xC4, bytes((0x10,)) + bytes(AC_BITS) + AC_VALS)
-    out += segment(0xDA, bytes((3,)) + b''.join(bytes((c + 1, 0x00)) for c in range(3)) +
+    out += segment(0xDA, bytes((n,)) + b''.join(bytes((c + 1, 0x00)) for c in range(n)) +
                    bytes((0, 63, 0)))
     return out + bytes(scan) + b'\xff\xd9'
+
+
+def jpeg_solid(rgb, size=8, width=None, height=None):
+    r, g, b = rgb
+    ycc = [0.299 * r + 0.587 * g + 0.114 * b,
+           128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
+           128 + 0.5 * r - 0.418688 * g - 0.081312 * b]
+    return jpeg_flat(ycc, size, width, height)
+
+
+def bmp_custom(pixels, bits, palette=None, masks=None, top_down=False, filler=0):
+    """BMP of the Windows header: a palette (1, 4, 8 bits), B, G, R bytes (24), B, G, R and a
+    filler byte (32) or channel masks (16, 32)."""
+    h, w = len(pixels), len(pixels[0])
+    row_bytes = (w * bits + 31) // 32 * 4
+    rows = b''
+    for row in (pixels if top_down else list(reversed(pixels))):
+        if palette:
+            value = 0
+            for p in row:
+                value = (value << bits) | palette.index(p)
+            nbits = w * bits
+            line = (value << (-nbits % 8)).to_bytes((nbits + 7) // 8, 'big')
+        elif bits == 24:
+            line = b''.join(bytes((b, g, r)) for (r, g, b) in row)
+        elif bits == 32 and not masks:
+            line = b''.join(bytes((b, g, r, filler)) for (r, g, b) in row)
+        else:
+            line = b''
+            for (r, g, b) in row:
+                value = 0
+                for level, mask in zip((r, g, b), masks):
+                    width = bin(mask).count('1')
+                    shift = (mask & -mask).bit_length() - 1
+                    value |= (level >> (8 - width)) << shift
+                line += value.to_bytes(bits // 8, 'little')
+        rows += line + b'\0' * (row_bytes - len(line))
+    colours = b''.join(bytes((b, g, r, 0)) for (r, g, b) in palette) if palette else b''
+    extra = struct.pack('<III', *masks) if masks else b''
+    compression = 3 if masks else 0
+    info = struct.pack('<IiiHHIIiiII', 40, w, -h if top_down else h, 1, bits, compression,
+                       len(rows), 2835, 2835, len(palette) if palette else 0, 0)
+    offset = 14 + len(info) + len(extra) + len(colours)
+    header = struct.pack('<2sIHHI', b'BM', offset + len(rows), 0, 0, offset)
+    return header + info + extra + colours + rows
+
+
+def bmp_with_size(width, height):
+    """rgb.bmp with other declared dimensions: the file holds only its 2 rows."""
+    data = bytearray(bmp(PIXELS))
+    struct.pack_into('<ii', data, 18, width, height)
+    return bytes(data)
+
+
+def png_raw(width, height, bit_depth, colour_type, raw, extra=b'', interlace=0):
+    ihdr = struct.pack('>IIBBBBB', width, height, bit_depth, colour_type, 0, 0, interlace)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', ihdr) + extra +
+            png_chunk(b'IDAT', zlib.compress(raw)) + png_chunk(b'IEND', b''))
+
+
+def png_interlaced(pixels):
+    """8-bit RGB in the seven passes of Adam7."""
+    h, w = len(pixels), len(pixels[0])
+    raw = b''
+    for (x0, y0, dx, dy) in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4),
+                             (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)):
+        for y in range(y0, h, dy):
+            xs = range(x0, w, dx)
+            if len(xs) == 0:
+                continue
+            raw += b'\0' + b''.join(bytes(pixels[y][x]) for x in xs)
+    return png_raw(w, h, 8, 2, raw, interlace=1)
+
+
+def png_damaged_crc(data):
+    """The last byte of the IDAT chunk's checksum inverted."""
+    at = data.index(b'IDAT') - 4
+    length = struct.unpack('>I', data[at:at + 4])[0]
+    crc_end = at + 12 + length
+    return data[:crc_end - 1] + bytes((data[crc_end - 1] ^ 0xFF,)) + data[crc_end:]
+
+
+def png_damaged_deflate(pixels):
+    """A deflate stream declaring a block type that does not exist, with every checksum
+    of the file correct."""
+    raw = b''.join(b'\0' + b''.join(bytes(p) for p in row) for row in pixels)
+    stream = bytearray(zlib.compress(raw, 0))  # stored blocks: byte 2 is the block header
+    stream[2] = 0x07  # final block of type 3, which is reserved
+    h, w = len(pixels), len(pixels[0])
+    ihdr = struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', ihdr) +
+            png_chunk(b'IDAT', bytes(stream)) + png_chunk(b'IEND', b''))
+
+
+def jpeg_bad_huffman():
+    data = bytearray(jpeg_solid((255, 128, 0)))
+    at = data.index(b'\xff\xc4') + 5  # marker, length, table class and number
+    data[at:at + 16] = bytes([255] * 16)
+    return bytes(data)
 
 
 def huge_png():
@@ -196,3 +331,57 @@ write('garbage.bin', bytes(rng.randrange(256) for _ in range(300)))
 write('empty.png', b'')
 full = png(PIXELS)
 write('truncated.png', full[:len(full) - 20])
+
+# Readable variants.
+RGB_PALETTE = [p for row in PIXELS for p in row]
+write('rgb-4bit.bmp', bmp_custom(PIXELS, 4, palette=RGB_PALETTE))
+write('rgb-8bit.bmp', bmp_custom(PIXELS, 8, palette=RGB_PALETTE))
+write('rgb-topdown.bmp', bmp_custom(PIXELS, 24, top_down=True))
+write('rgb-32bit.bmp', bmp_custom(PIXELS, 32, filler=0xAB))
+write('rgb-32bit-fields.bmp', bmp_custom(PIXELS, 32, masks=(0x0000FF00, 0x00FF0000, 0xFF000000)))
+write('rgb-565.bmp', bmp_custom(PIXELS, 16, masks=(0xF800, 0x07E0, 0x001F)))
+# Grey 1 bit: 1 0 1 / 0 1 1; grey + alpha: (0x40, 0xFF) (0xC0, 0x00).
+write('grey-1bit.png', png_raw(3, 2, 1, 0, b'\0' + bytes((0b10100000,)) +
+                               b'\0' + bytes((0b01100000,))))
+write('grey-alpha.png', png_raw(2, 1, 8, 4, b'\0' + bytes((0x40, 0xFF, 0xC0, 0x00))))
+# Palette red, green, blue with green transparent: pixels 0 1 2 / 2 1 0.
+write('palette-trns.png',
+      png_raw(3, 2, 8, 3, b'\0' + bytes((0, 1, 2)) + b'\0' + bytes((2, 1, 0)),
+              extra=png_chunk(b'PLTE', bytes((255, 0, 0, 0, 255, 0, 0, 0, 255))) +
+              png_chunk(b'tRNS', bytes((255, 0, 255)))))
+# 16 bits per sample: (0x1234, 0xABCD, 0x00FF) and (0xFF00, 0x0001, 0x8080).
+write('rgb-16bit.png', png_raw(2, 1, 16, 2, b'\0' + bytes.fromhex('1234abcd00ffff0000018080')))
+write('rgb-interlaced.png', png_interlaced(PIXELS))
+write('grey.jpg', jpeg_flat([0x80]))
+write('cmyk.jpg', jpeg_flat([255, 127, 0, 255], adobe=True))
+TALL = [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)], [(0, 0, 0), (255, 0, 0)],
+        [(0, 255, 0), (0, 0, 255)], [(255, 255, 255), (0, 0, 0)]]
+GIF_PALETTE = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255), (0, 0, 0),
+               (0x12, 0x34, 0x56), (0x65, 0x43, 0x21), (0, 0, 0)]
+tall_rows = [[GIF_PALETTE.index(p) for p in row] for row in TALL]
+interlaced_rows = [tall_rows[y] for y in (0, 4, 2, 1, 3)]
+write('interlaced.gif', gif_file((2, 5), GIF_PALETTE,
+                                 [(0, 0, 2, 5, gif_codes(sum(interlaced_rows, [])), True, None)]))
+# Screen 4 x 3 in colour 6; the image at (1, 1): 0 1 / 2 5, index 5 transparent.
+write('placed.gif', gif_file((4, 3), GIF_PALETTE, [(1, 1, 2, 2, gif_codes([0, 1, 2, 5]), False, 5)],
+                             background=6))
+
+# Damaged or oversized files.
+write('bad-huffman.jpg', jpeg_bad_huffman())
+write('huge.jpg', jpeg_solid((255, 128, 0), width=62741, height=3183))
+rgb_indices = [GIF_PALETTE.index(p) for row in PIXELS for p in row]
+write('huge.gif', gif_file((8199, 16506), GIF_PALETTE,
+                           [(0, 0, 3, 2, gif_codes(rgb_indices), False, None)]))
+write('huge-image.gif', gif_file((3, 2), GIF_PALETTE,
+                                 [(0, 0, 8199, 16506, gif_codes(rgb_indices), False, None)]))
+write('bad-crc.png', png_damaged_crc(png(PIXELS)))
+write('bad-deflate.png', png_damaged_deflate(PIXELS))
+write('code-size.gif', gif_file((3, 2), GIF_PALETTE,
+                                [(0, 0, 3, 2, gif_codes(rgb_indices), False, None)], code_size=12))
+# After a clear code the next free code is 10; code 14 names a string not yet defined.
+write('lzw-past-table.gif', gif_file((3, 2), GIF_PALETTE,
+                                     [(0, 0, 3, 2, pack_codes([8, 0, 14, 2, 3, 4, 9], 4),
+                                       False, None)]))
+write('tall.bmp', bmp_with_size(3, 0x7FFFFFFF))
+write('tall-topdown.bmp', bmp_with_size(3, -0x80000000))
+write('negative-width.bmp', bmp_with_size(-3, 2))
