@@ -70,8 +70,8 @@ GifLayout WalkBlocks(const PictureBytes& d) {
 // each must be a pixel value, the clear or end code, or at most the next free entry
 // (which a code may name only when there is a previous string to extend).
 bool LzwCodesValid(const GifLayout& layout, std::int64_t pixelCount) {
-    constexpr unsigned kMaxCodes = 4096;                         // 12-bit codes
-    if (layout.codeSize < 1 || layout.codeSize > 8) return true; // giflib refuses these
+    constexpr unsigned kMaxCodes = 4096; // 12-bit codes
+    if (layout.codeSize > 8) return false;
     const unsigned clear = 1u << layout.codeSize;
     const unsigned end = clear + 1;
     std::vector<std::uint32_t> length(kMaxCodes, 1); // of the string each code stands for
@@ -102,8 +102,10 @@ bool LzwCodesValid(const GifLayout& layout, std::int64_t pixelCount) {
         if (previous >= 0 && next < kMaxCodes) {
             length[next] = length[static_cast<unsigned>(previous)] + 1;
             ++next;
-            if (next == (1u << bits) && bits < 12) ++bits;
         }
+        // Codes widen once the next entry needs another bit, checked after every code as
+        // giflib does (with the smallest code sizes this happens after the first one).
+        if (next >= (1u << bits) && bits < 12) ++bits;
         pixels += code < clear ? 1 : length[code];
         previous = static_cast<int>(code);
     }
@@ -192,6 +194,11 @@ DecodedPicture ReadGif(const PictureBytes& file, const AcceptPictureSize& accept
         throw PictureFormatError("declares " + std::to_string(gif->SWidth) + " x " +
                                  std::to_string(gif->SHeight) + " pixels");
     accept(gif->SWidth, gif->SHeight);
+    if (!layout.hasImage) throw PictureFormatError("it holds no image");
+    // giflib refuses these too, but without saying why.
+    if (layout.codeSize > 8)
+        throw PictureFormatError("LZW code size " + std::to_string(layout.codeSize) +
+                                 " is out of range (at most 8)");
 
     // Records before the first image: extensions only.
     int transparent = -1;

@@ -158,6 +158,21 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegPicture,
                                          JpegCase{"grey.jpg", 0x808080},
                                          JpegCase{"cmyk.jpg", 0xFF7F00}));
 
+// A GIF whose string table grows and whose codes widen from 9 to 12 bits, as real
+// files' do: the check of the codes and giflib must agree on every code.
+TEST(BitmapLoad, GifWithGrowingCodesLoadsEveryPixel) {
+    TBitmap b;
+    b.LoadFromFile((kImages / "gradient.gif").string());
+    ASSERT_EQ(b.Width(), 64);
+    ASSERT_EQ(b.Height(), 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::uint32_t i = static_cast<std::uint32_t>(x * 7 + y * 13) % 256;
+            const std::uint32_t expected = (i << 16) | ((255 - i) << 8) | ((3 * i) % 256);
+            ASSERT_EQ(b.ScanLine(y)[x], expected) << x << ", " << y;
+        }
+}
+
 TEST(BitmapLoad, AlphaIsDroppedAndTheColourKept) {
     TBitmap b;
     b.LoadFromFile((kImages / "rgba.png").string());
@@ -200,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"Truncated", "truncated.png", "truncated PNG"},
                     BadFile{"CorruptData", "corrupt.png", "not a valid PNG"},
                     BadFile{"TooLarge", "huge.png", "too large (17000 x 17000"},
-                    // More than 256 Huffman codes in one table: the old decoder wrote past
-                    // its code array.
+                    // More than 256 Huffman codes in one table, which a decoder must not
+                    // store.
                     BadFile{"HuffmanTableOverflow", "bad-huffman.jpg",
                             "not a valid JPEG picture (Bogus Huffman table"},
                     // Small files declaring huge pictures are refused before decoding.
@@ -210,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"HugeGifImage", "huge-image.gif", "too large (8199 x 16506 pixels"},
                     BadFile{"PngChecksum", "bad-crc.png", "not a valid PNG picture (IDAT"},
                     BadFile{"PngDeflate", "bad-deflate.png", "not a valid PNG picture"},
-                    BadFile{"GifCodeSize", "code-size.gif", "not a valid GIF picture"},
+                    BadFile{"GifCodeSize", "code-size.gif",
+                            "not a valid GIF picture (LZW code size 12 is out of range"},
                     BadFile{"GifCodePastTable", "lzw-past-table.gif", "not a valid GIF picture"},
                     BadFile{"BmpHugeHeight", "tall.bmp", "too large (3 x 2147483647 pixels"},
                     BadFile{"BmpHugeTopDownHeight", "tall-topdown.bmp",
@@ -307,7 +323,7 @@ TEST(BitmapLoad, DamagedFilesLoadOrRaiseInvalidGraphic) {
     for (const char* name :
          {"rgb.bmp", "rgb-os2.bmp", "rgb-4bit.bmp", "rgb-32bit-fields.bmp", "rgb-565.bmp",
           "rgb.png", "rgb-interlaced.png", "palette-trns.png", "rgb-16bit.png", "solid.jpg",
-          "grey.jpg", "cmyk.jpg", "rgb.gif", "interlaced.gif", "placed.gif"}) {
+          "grey.jpg", "cmyk.jpg", "rgb.gif", "interlaced.gif", "placed.gif", "gradient.gif"}) {
         const std::vector<char> original = ReadBytes(kImages / name);
         ASSERT_FALSE(original.empty()) << name;
         for (int round = 0; round < 300; ++round) {

@@ -109,7 +109,8 @@ def pack_codes(codes, bits):
 def gif_file(screen, palette, images, background=0, code_size=3):
     """images: (left, top, width, height, data, interlaced, transparent index or None)."""
     w, h = screen
-    out = b'GIF89a' + struct.pack('<HHBBB', w, h, 0x80 | 0x70 | 0x02, background, 0)
+    table_bits = len(palette).bit_length() - 2  # 2 ** (table_bits + 1) entries
+    out = b'GIF89a' + struct.pack('<HHBBB', w, h, 0x80 | 0x70 | table_bits, background, 0)
     out += b''.join(bytes(p) for p in palette)
     for (left, top, iw, ih, data, interlaced, transparent) in images:
         if transparent is not None:
@@ -121,6 +122,51 @@ def gif_file(screen, palette, images, background=0, code_size=3):
             out += bytes((len(chunk),)) + chunk
         out += b'\0'
     return out + b'\x3b'
+
+
+def lzw_encode(indices, code_size):
+    """Plain LZW as GIF codes it: the table grows and the codes widen up to 12 bits, with
+    a clear code when the table is full."""
+    clear, end = 1 << code_size, (1 << code_size) + 1
+    bits, next_code = code_size + 1, clear + 2
+    table = {(i,): i for i in range(clear)}
+    out = []  # (code, width) pairs
+
+    def emit(code):
+        out.append((code, bits))
+
+    emit(clear)
+    current = ()
+    for p in indices:
+        candidate = current + (p,)
+        if candidate in table:
+            current = candidate
+            continue
+        emit(table[current])
+        if next_code < 4096:
+            table[candidate] = next_code
+            next_code += 1
+            if next_code > (1 << bits) and bits < 12:
+                bits += 1
+        else:
+            emit(clear)
+            table = {(i,): i for i in range(clear)}
+            bits, next_code = code_size + 1, clear + 2
+        current = (p,)
+    emit(table[current])
+    emit(end)
+    acc = nacc = 0
+    data = bytearray()
+    for code, width in out:
+        acc |= code << nacc
+        nacc += width
+        while nacc >= 8:
+            data.append(acc & 0xFF)
+            acc >>= 8
+            nacc -= 8
+    if nacc:
+        data.append(acc & 0xFF)
+    return bytes(data)
 
 
 def gif(pixels):
@@ -365,6 +411,13 @@ write('interlaced.gif', gif_file((2, 5), GIF_PALETTE,
 # Screen 4 x 3 in colour 6; the image at (1, 1): 0 1 / 2 5, index 5 transparent.
 write('placed.gif', gif_file((4, 3), GIF_PALETTE, [(1, 1, 2, 2, gif_codes([0, 1, 2, 5]), False, 5)],
                              background=6))
+
+# 64 x 64 of 256 colours, index (x * 7 + y * 13) mod 256 showing (i, 255 - i, 3i mod 256),
+# with the table growing and the codes widening from 9 to 12 bits.
+GRADIENT_PALETTE = [(i, 255 - i, (3 * i) % 256) for i in range(256)]
+gradient = [(x * 7 + y * 13) % 256 for y in range(64) for x in range(64)]
+write('gradient.gif', gif_file((64, 64), GRADIENT_PALETTE,
+                               [(0, 0, 64, 64, lzw_encode(gradient, 8), False, None)], code_size=8))
 
 # Damaged or oversized files.
 write('bad-huffman.jpg', jpeg_bad_huffman())
