@@ -96,15 +96,34 @@ void TScaleProps::SetMinTicks(int value) {
     Changed();
 }
 
+bool TScaleProps::HasLogarithmicRange() const {
+    return logarithmic_ && rangeLow_ >= kLogRangeFloor && rangeHigh_ >= kLogRangeFloor;
+}
+
 void TScaleProps::SetMinRange(double value) {
     if (!(value > kLogRangeFloor) || !std::isfinite(value)) return;
     if (std::fabs(rangeHigh_ - rangeLow_) >= value) {
         minRange_ = value;
         return;
     }
-    const double mid = (rangeHigh_ + rangeLow_) / 2;
-    const double low = mid - value / 2;
-    const double high = mid + value / 2;
+    double low = 0.0;
+    double high = 0.0;
+    if (HasLogarithmicRange()) {
+        // Re-centring on the arithmetic midpoint would push the low end of a
+        // logarithmic axis below zero. It widens about its geometric midpoint g instead,
+        // the centre of the axis as drawn: low x high = g^2 and high - low = width give
+        // low = 2g / (t + sqrt(t^2 + 4)) with t = width / g. The square roots are taken
+        // apart and hypot is used so that nothing overflows; a low end that would fall
+        // below the floor of logarithms stays at the floor.
+        const double g = std::sqrt(rangeLow_) * std::sqrt(rangeHigh_);
+        const double t = value / g;
+        low = std::max(2 * g / (t + std::hypot(t, 2.0)), kLogRangeFloor);
+        high = low + value;
+    } else {
+        const double mid = (rangeHigh_ + rangeLow_) / 2;
+        low = mid - value / 2;
+        high = mid + value / 2;
+    }
     // A width near the top of the double range would push an end to infinity.
     if (!std::isfinite(low) || !std::isfinite(high)) return;
     minRange_ = value;
@@ -113,15 +132,22 @@ void TScaleProps::SetMinRange(double value) {
     Changed();
 }
 
+bool TScaleProps::RefusesRangeEnd(double value) const {
+    return !std::isfinite(value) || (logarithmic_ && value < kLogRangeFloor);
+}
+
+// An end that is too close to the other one moves that other end as well; on a
+// logarithmic axis neither end may end up below the floor of logarithms, so such a
+// value is refused like any other non-positive end.
 void TScaleProps::SetRangeLow(double value) {
-    if (std::isfinite(value)) {
+    if (!RefusesRangeEnd(value)) {
         if (std::fabs(rangeHigh_ - value) < minRange_) {
             const double high = value + minRange_;
-            if (std::isfinite(high)) {
+            if (!RefusesRangeEnd(high)) {
                 rangeLow_ = value;
                 rangeHigh_ = high;
             }
-        } else if (!(logarithmic_ && value < kLogRangeFloor)) {
+        } else {
             rangeLow_ = value;
         }
     }
@@ -129,14 +155,14 @@ void TScaleProps::SetRangeLow(double value) {
 }
 
 void TScaleProps::SetRangeHigh(double value) {
-    if (std::isfinite(value)) {
+    if (!RefusesRangeEnd(value)) {
         if (std::fabs(rangeLow_ - value) < minRange_) {
             const double low = value - minRange_;
-            if (std::isfinite(low)) {
+            if (!RefusesRangeEnd(low)) {
                 rangeHigh_ = value;
                 rangeLow_ = low;
             }
-        } else if (!(logarithmic_ && value < kLogRangeFloor)) {
+        } else {
             rangeHigh_ = value;
         }
     }

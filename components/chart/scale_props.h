@@ -6,7 +6,8 @@
 //
 // Guarantees after any range setter: the range ends are at least MinRange apart; a
 // logarithmic axis is switched on only while both ends are positive and the labels are
-// not date-times; DecPlaces lies in -3..12. Refused values are dropped silently (the old
+// not date-times, and once on, no range or MinRange setter moves an end below 1e-100;
+// DecPlaces lies in -3..12. Refused values are dropped silently (the old
 // value stays). Non-finite range ends and minimum ranges are refused as well, and so is
 // a change whose resulting range end would overflow to infinity.
 
@@ -82,13 +83,14 @@ public:
     // Smallest distance of the range ends; default 1e-10. A value <= 1e-100 (or NaN,
     // or infinite) is refused without notification. A range narrower than the new value
     // is re-centred on its midpoint with that width and notifies; otherwise nothing is
-    // notified.
+    // notified. A logarithmic axis is widened about its geometric midpoint instead
+    // (RangeLow x RangeHigh stays), RangeLow no lower than 1e-100.
     double MinRange() const { return minRange_; }
     void SetMinRange(double value);
     // Range ends (defaults 0 and 1). An end set closer than MinRange to the other end
     // moves the other end to exactly MinRange on the far side (RangeLow below,
-    // RangeHigh above); otherwise a logarithmic axis refuses an end below 1e-100.
-    // Notifies in every case.
+    // RangeHigh above). A logarithmic axis refuses a value that would leave either end
+    // below 1e-100. Notifies in every case.
     double RangeLow() const { return rangeLow_; }
     void SetRangeLow(double value);
     double RangeHigh() const { return rangeHigh_; }
@@ -130,6 +132,13 @@ protected:
     void AssignFrom(const TScaleProps& source) override;
 
 private:
+    // Whether Logarithmic is on with both range ends at or above the floor of
+    // logarithms (1e-100).
+    bool HasLogarithmicRange() const;
+    // Whether value cannot be a range end: not finite, or below the floor of logarithms
+    // on a logarithmic axis.
+    bool RefusesRangeEnd(double value) const;
+
     std::string caption_;
     int captionPosX_ = 0;
     int captionPosY_ = 0;

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -127,6 +129,93 @@ TEST_F(LoadedProps, MinRangeThatWouldOverflowTheRangeIsRefused) {
     EXPECT_EQ(changes.count, 0);
 }
 
+// Widening a logarithmic axis to MinRange used to re-centre it on the arithmetic
+// midpoint, which put RangeLow below zero with Logarithmic still on (1..10 widened to
+// 1000 gave -494.5..505.5). It now widens about the geometric midpoint, the centre of
+// the axis as drawn: RangeLow x RangeHigh stays, the width becomes MinRange, and an end
+// that would fall below 1e-100 stays at 1e-100.
+TEST_F(LoadedProps, MinRangeWidensALogarithmicAxisKeepingItsEndsPositive) {
+    struct Case {
+        double low, high, minRange;
+        double expectLow, expectHigh;
+    };
+    const std::vector<Case> cases = {
+        {1, 10, 1000, 0.00999990000199995, 1000.009999900002},
+        {10, 1, 1000, 0.00999990000199995, 1000.009999900002}, // reversed: ascending after
+        {2, 8, 12, 1.2111025509279784, 13.211102550927978},
+        {1e-60, 1, 1e60, 1e-100, 1e60}, // the geometric low end would be 1e-120
+    };
+    for (const Case& c : cases) {
+        TScalePropsHoriz log;
+        log.ClearLoadingFlag();
+        log.SetRangeLow(c.low);
+        log.SetRangeHigh(c.high);
+        log.SetLogarithmic(true);
+        ASSERT_TRUE(log.Logarithmic());
+        ChangeCounter counter;
+        counter.Attach(log);
+        log.SetMinRange(c.minRange);
+        const std::string label = std::to_string(c.low) + ".." + std::to_string(c.high);
+        EXPECT_TRUE(log.Logarithmic()) << label;
+        EXPECT_EQ(log.MinRange(), c.minRange) << label;
+        EXPECT_DOUBLE_EQ(log.RangeLow(), c.expectLow) << label;
+        EXPECT_DOUBLE_EQ(log.RangeHigh(), c.expectHigh) << label;
+        EXPECT_GE(log.RangeHigh() - log.RangeLow(), c.minRange * (1 - 1e-15)) << label;
+        EXPECT_EQ(counter.count, 1) << label;
+    }
+
+    // A linear axis is still re-centred on its arithmetic midpoint.
+    props.SetRangeLow(1);
+    props.SetRangeHigh(10);
+    props.SetMinRange(1000);
+    EXPECT_DOUBLE_EQ(props.RangeLow(), -494.5);
+    EXPECT_DOUBLE_EQ(props.RangeHigh(), 505.5);
+}
+
+// Setting one end of a logarithmic axis too close to the other used to move the other
+// end to MinRange away even where that end, or the new one, was not positive. Such a
+// value is now refused like any non-positive end of a logarithmic axis.
+TEST_F(LoadedProps, RangeEndTooCloseOnALogarithmicAxisNeverLeavesANonPositiveEnd) {
+    struct Case {
+        double low, high, minRange;
+        bool setHigh; // which end is set
+        double value;
+        double expectLow, expectHigh;
+    };
+    const std::vector<Case> cases = {
+        // RangeLow would become 3 - 5 = -2.
+        {1, 100, 5, true, 3, 1, 100},
+        // Reversed range with a tiny RangeHigh: RangeLow 0 would be "too close" to it.
+        {100, 1e-11, 1e-10, false, 0, 100, 1e-11},
+        // Positive results are still accepted: RangeHigh 5.5 moves RangeLow to 0.5.
+        {1, 100, 5, true, 5.5, 0.5, 5.5},
+        {1, 100, 5, false, 98, 98, 103},
+    };
+    for (const Case& c : cases) {
+        TScalePropsVert log;
+        log.ClearLoadingFlag();
+        log.SetMinRange(c.minRange);
+        log.SetRangeLow(c.low);
+        log.SetRangeHigh(c.high);
+        log.SetLogarithmic(true);
+        ASSERT_TRUE(log.Logarithmic());
+        ASSERT_EQ(log.RangeLow(), c.low);
+        ASSERT_EQ(log.RangeHigh(), c.high);
+        ChangeCounter counter;
+        counter.Attach(log);
+        if (c.setHigh)
+            log.SetRangeHigh(c.value);
+        else
+            log.SetRangeLow(c.value);
+        const std::string label =
+            (c.setHigh ? "RangeHigh " : "RangeLow ") + std::to_string(c.value);
+        EXPECT_DOUBLE_EQ(log.RangeLow(), c.expectLow) << label;
+        EXPECT_DOUBLE_EQ(log.RangeHigh(), c.expectHigh) << label;
+        EXPECT_TRUE(log.Logarithmic()) << label;
+        EXPECT_EQ(counter.count, 1) << label;
+    }
+}
+
 TEST_F(LoadedProps, LogarithmicRefusesNonPositiveEndsButNotifies) {
     props.SetLogarithmic(true); // RangeLow is 0
     EXPECT_FALSE(props.Logarithmic());
@@ -161,6 +250,23 @@ TEST(ScalePropsLoading, LogarithmicAcceptedWithoutChecksWhileLoading) {
     EXPECT_TRUE(props.Logarithmic());
     props.ClearLoadingFlag();
     EXPECT_FALSE(props.LoadingFlag());
+}
+
+TEST(ScalePropsLoading, StoredLogarithmicAxisLoadsInStreamOrder) {
+    // Logarithmic arrives before MinRange and the ends, while the range is still 0..1:
+    // MinRange re-centres that range arithmetically, and the stored ends then apply.
+    TScalePropsHoriz props;
+    props.SetLogarithmic(true);
+    props.SetMinRange(5);
+    EXPECT_DOUBLE_EQ(props.RangeLow(), -2.0);
+    EXPECT_DOUBLE_EQ(props.RangeHigh(), 3.0);
+    props.SetRangeLow(1);
+    props.SetRangeHigh(100);
+    props.ClearLoadingFlag();
+    EXPECT_TRUE(props.Logarithmic());
+    EXPECT_EQ(props.RangeLow(), 1.0);
+    EXPECT_EQ(props.RangeHigh(), 100.0);
+    EXPECT_EQ(props.MinRange(), 5.0);
 }
 
 TEST_F(LoadedProps, LabelTypeSideEffects) {
