@@ -35,6 +35,21 @@ void OnJpegMessage(j_common_ptr cinfo, int level) {
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnJpegError(cinfo);
 }
 
+// A progressive file may repeat scans over the whole picture as often as it likes, each
+// costing as much decoding as the picture has pixels, so a small file can keep the
+// decoder busy for minutes. Ordinary encoders write about ten; libjpeg-turbo's own
+// tools stop at this many.
+constexpr int kMaxScans = 500;
+
+void OnJpegProgress(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor) return;
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompress->input_scan_number <= kMaxScans) return;
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxScans);
+    std::longjmp(errors->jump, 1);
+}
+
 // True when the file holds a scan followed by the end-of-image marker.
 bool JpegComplete(const PictureBytes& d) {
     std::size_t lastScan = 0;
@@ -50,10 +65,12 @@ bool JpegComplete(const PictureBytes& d) {
 struct JpegReader {
     jpeg_decompress_struct cinfo{};
     JpegErrors errors{};
+    jpeg_progress_mgr progress{};
     JpegReader() {
         cinfo.err = jpeg_std_error(&errors.manager);
         errors.manager.error_exit = OnJpegError;
         errors.manager.emit_message = OnJpegMessage;
+        progress.progress_monitor = OnJpegProgress;
     }
     ~JpegReader() { jpeg_destroy_decompress(&cinfo); }
     JpegReader(const JpegReader&) = delete;
@@ -64,10 +81,11 @@ bool IsCmyk(J_COLOR_SPACE space) {
     return space == JCS_CMYK || space == JCS_YCCK;
 }
 
-bool GuardedReadHeader(jpeg_decompress_struct* cinfo, std::jmp_buf* jump, const unsigned char* data,
-                       unsigned long size) {
+bool GuardedReadHeader(jpeg_decompress_struct* cinfo, std::jmp_buf* jump,
+                       jpeg_progress_mgr* progress, const unsigned char* data, unsigned long size) {
     if (setjmp(*jump)) return false;
-    jpeg_create_decompress(cinfo);
+    jpeg_create_decompress(cinfo); // keeps err, clears everything else
+    cinfo->progress = progress;
     jpeg_mem_src(cinfo, data, size);
     jpeg_read_header(cinfo, TRUE);
     // Four bytes per pixel in either case; CMYK is turned into RGB by the caller.
@@ -105,7 +123,8 @@ std::uint32_t CmykToPixel(const unsigned char* cmyk, bool inverted) {
 DecodedPicture ReadJpeg(const PictureBytes& file, const AcceptPictureSize& accept) {
     if (!JpegComplete(file)) throw PictureTruncatedError();
     JpegReader reader;
-    if (!GuardedReadHeader(&reader.cinfo, &reader.errors.jump, file.data(), file.size()))
+    if (!GuardedReadHeader(&reader.cinfo, &reader.errors.jump, &reader.progress, file.data(),
+                           file.size()))
         throw PictureFormatError(reader.errors.message);
     accept(reader.cinfo.image_width, reader.cinfo.image_height);
 

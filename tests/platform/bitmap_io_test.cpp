@@ -156,7 +156,9 @@ TEST_P(JpegPicture, DecodesCloseToItsColour) {
 INSTANTIATE_TEST_SUITE_P(Files, JpegPicture,
                          testing::Values(JpegCase{"solid.jpg", 0xFF8000},
                                          JpegCase{"grey.jpg", 0x808080},
-                                         JpegCase{"cmyk.jpg", 0xFF7F00}));
+                                         JpegCase{"cmyk.jpg", 0xFF7F00},
+                                         JpegCase{"progressive.jpg", 0x919191},
+                                         JpegCase{"scans-500.jpg", 0x919191}));
 
 // A GIF whose string table grows and whose codes widen from 9 to 12 bits, as real
 // files' do: the check of the codes and giflib must agree on every code.
@@ -219,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // store.
                     BadFile{"HuffmanTableOverflow", "bad-huffman.jpg",
                             "not a valid JPEG picture (Bogus Huffman table"},
+                    // Each scan of a progressive file costs a pass over the picture.
+                    BadFile{"JpegTooManyScans", "scans-501.jpg",
+                            "not a valid JPEG picture (more than 500 scans)"},
                     // Small files declaring huge pictures are refused before decoding.
                     BadFile{"HugeJpeg", "huge.jpg", "too large (62741 x 3183 pixels"},
                     BadFile{"HugeGifScreen", "huge.gif", "too large (8199 x 16506 pixels"},
@@ -239,7 +244,7 @@ TEST(BitmapLoad, EveryTruncationOfEveryFormatIsRefused) {
     for (const char* name : {"rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif", "solid.jpg",
                              "rgb-4bit.bmp", "rgb-32bit-fields.bmp", "rgb-565.bmp", "grey-1bit.png",
                              "palette-trns.png", "rgb-16bit.png", "rgb-interlaced.png", "grey.jpg",
-                             "cmyk.jpg", "interlaced.gif", "placed.gif"}) {
+                             "cmyk.jpg", "progressive.jpg", "interlaced.gif", "placed.gif"}) {
         const std::vector<char> full = ReadBytes(kImages / name);
         ASSERT_FALSE(full.empty()) << name;
         for (std::size_t length = 1; length < full.size(); ++length) {
@@ -323,7 +328,8 @@ TEST(BitmapLoad, DamagedFilesLoadOrRaiseInvalidGraphic) {
     for (const char* name :
          {"rgb.bmp", "rgb-os2.bmp", "rgb-4bit.bmp", "rgb-32bit-fields.bmp", "rgb-565.bmp",
           "rgb.png", "rgb-interlaced.png", "palette-trns.png", "rgb-16bit.png", "solid.jpg",
-          "grey.jpg", "cmyk.jpg", "rgb.gif", "interlaced.gif", "placed.gif", "gradient.gif"}) {
+          "grey.jpg", "cmyk.jpg", "progressive.jpg", "rgb.gif", "interlaced.gif", "placed.gif",
+          "gradient.gif"}) {
         const std::vector<char> original = ReadBytes(kImages / name);
         ASSERT_FALSE(original.empty()) << name;
         for (int round = 0; round < 300; ++round) {

@@ -14,10 +14,13 @@ More readable variants (their pixels are listed in bitmap_io_test.cpp):
     rgb-4bit.bmp, rgb-8bit.bmp (palettes), rgb-topdown.bmp (negative height),
     rgb-32bit.bmp, rgb-32bit-fields.bmp (masks in an unusual order), rgb-565.bmp,
     grey-1bit.png, grey-alpha.png, palette-trns.png, rgb-16bit.png, rgb-interlaced.png,
-    grey.jpg, cmyk.jpg (Adobe's inverted CMYK), interlaced.gif (2 x 5),
+    grey.jpg, cmyk.jpg (Adobe's inverted CMYK), progressive.jpg and scans-500.jpg (grey
+    0x91 in 2 and 500 scans), gradient.gif (64 x 64, codes growing to 12 bits),
+    interlaced.gif (2 x 5),
     placed.gif (a 2 x 2 image with a transparent pixel at (1, 1) of a 4 x 3 screen).
 Damaged or oversized files, each refused:
     bad-huffman.jpg: solid.jpg with the 16 code counts of its first Huffman table 255;
+    scans-501.jpg (one scan more than the reader takes);
     huge.jpg (62741 x 3183), huge.gif (8199 x 16506 screen), huge-image.gif (3 x 2
     screen, 8199 x 16506 image); bad-crc.png (IDAT checksum wrong), bad-deflate.png
     (a damaged deflate stream under correct checksums); code-size.gif (LZW code size 12),
@@ -253,6 +256,36 @@ def jpeg_flat(levels, size=8, width=None, height=None, adobe=False):
     return out + bytes(scan) + b'\xff\xd9'
 
 
+def jpeg_progressive_grey(level, scans):
+    """An 8 x 8 grey progressive JPEG: the DC coefficient halved in a first scan, then its
+    last bit in scans - 1 refinement scans (all but the first repeat what is known)."""
+    dc_codes = huffman_codes(DC_BITS, DC_VALS)
+    dc = int(round((level - 128) * 8))
+    first = dc >> 1
+    category = abs(first).bit_length()
+    bits = []
+    for i in range(dc_codes[category][1] - 1, -1, -1):
+        bits.append((dc_codes[category][0] >> i) & 1)
+    value = first if first > 0 else first + (1 << category) - 1
+    bits += [(value >> i) & 1 for i in range(category - 1, -1, -1)]
+    bits += [1] * (-len(bits) % 8)
+    first_scan = bytes(int(''.join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
+    refinement = bytes((((dc & 1) << 7) | 0x7F,))  # one bit, then padding ones
+
+    def segment(marker, payload):
+        return bytes((0xFF, marker)) + struct.pack('>H', len(payload) + 2) + payload
+
+    def sos(ah, al):
+        return segment(0xDA, bytes((1, 1, 0x00, 0, 0, (ah << 4) | al)))
+
+    out = b'\xff\xd8' + segment(0xDB, bytes((0,)) + bytes([1] * 64))
+    out += segment(0xC2, struct.pack('>BHHB', 8, 8, 8, 1) + bytes((1, 0x11, 0)))
+    out += segment(0xC4, bytes((0x00,)) + bytes(DC_BITS) + bytes(DC_VALS))
+    out += sos(0, 1) + first_scan
+    out += (sos(1, 0) + refinement) * (scans - 1)
+    return out + b'\xff\xd9'
+
+
 def jpeg_solid(rgb, size=8, width=None, height=None):
     r, g, b = rgb
     ycc = [0.299 * r + 0.587 * g + 0.114 * b,
@@ -400,6 +433,8 @@ write('rgb-16bit.png', png_raw(2, 1, 16, 2, b'\0' + bytes.fromhex('1234abcd00fff
 write('rgb-interlaced.png', png_interlaced(PIXELS))
 write('grey.jpg', jpeg_flat([0x80]))
 write('cmyk.jpg', jpeg_flat([255, 127, 0, 255], adobe=True))
+write('progressive.jpg', jpeg_progressive_grey(0x91, 2))
+write('scans-500.jpg', jpeg_progressive_grey(0x91, 500))
 TALL = [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)], [(0, 0, 0), (255, 0, 0)],
         [(0, 255, 0), (0, 0, 255)], [(255, 255, 255), (0, 0, 0)]]
 GIF_PALETTE = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255), (0, 0, 0),
@@ -421,6 +456,7 @@ write('gradient.gif', gif_file((64, 64), GRADIENT_PALETTE,
 
 # Damaged or oversized files.
 write('bad-huffman.jpg', jpeg_bad_huffman())
+write('scans-501.jpg', jpeg_progressive_grey(0x91, 501))
 write('huge.jpg', jpeg_solid((255, 128, 0), width=62741, height=3183))
 rgb_indices = [GIF_PALETTE.index(p) for row in PIXELS for p in row]
 write('huge.gif', gif_file((8199, 16506), GIF_PALETTE,
