@@ -2,6 +2,7 @@
 
 #include "components/base/KVT_kvtbase.h"
 
+#include "platform/latin1.h"
 #include "platform/printers.h"
 #include "platform/rtl_math.h"
 
@@ -429,21 +430,9 @@ void DrawShape(vcl::TCanvas* canvas, int kind, int x, int y) {
     }
 }
 
-// The UTF-8 text of one Latin-1 character code.
-std::string Latin1Char(int code) {
-    std::string s;
-    if (code < 0x80) {
-        s += static_cast<char>(code);
-    } else {
-        s += static_cast<char>(0xC0 | (code >> 6));
-        s += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return s;
-}
-
 void DrawCharacter(vcl::TCanvas* canvas, int kind, int x, int y) {
     if (kind >= FirstDigitKind && kind <= LastDigitKind) kind -= DigitKindOffset;
-    const std::string text = Latin1Char(kind);
+    const std::string text = vcl::Latin1Char(static_cast<std::uint8_t>(kind));
     canvas->Font()->SetColor(canvas->Pen()->Color());
     canvas->Brush()->SetStyle(vcl::bsClear);
     const int w = canvas->TextWidth(text);

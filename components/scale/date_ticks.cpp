@@ -1,6 +1,7 @@
 #include "components/scale/date_ticks.h"
 
 #include "components/scale/scale_map.h"
+#include "platform/latin1.h"
 #include "platform/rtl_datetime.h"
 #include "platform/rtl_math.h"
 
@@ -45,12 +46,13 @@ const TDTLabel& Options(const DateWalkParams& params) {
     return params.dateFormat ? *params.dateFormat : StartDateFormat();
 }
 
-// A character copied literally by the formatting routine. A double quote cannot stand
-// inside double quotes, so it goes into single ones; NUL means no separator at all.
+// An 8-bit character copied literally by the formatting routine, as UTF-8. A double
+// quote cannot stand inside double quotes, so it goes into single ones; NUL means no
+// separator at all.
 std::string Literal(char c) {
     if (c == '\0') return {};
     if (c == '"') return "'\"'";
-    return std::string("\"") + c + "\"";
+    return "\"" + vcl::Latin1Char(c) + "\"";
 }
 
 std::string Literal(const std::string& text) {

@@ -262,9 +262,10 @@ TEST(DrawMarker, CharacterKindsDrawTheirCharacter) {
         int kind;
         std::string text;
     };
-    const std::vector<Case> cases = {
-        {200, "0"}, {209, "9"},        {65, "A"},         {52, "4"},         {203, "3"},
-        {126, "~"}, {233, "\xC3\xA9"}, {255, "\xC3\xBF"}, {199, "\xC3\x87"}, {210, "\xC3\x92"}};
+    const std::vector<Case> cases = {{200, "0"},        {209, "9"},        {65, "A"},
+                                     {52, "4"},         {203, "3"},        {126, "~"},
+                                     {233, "\xC3\xA9"}, {255, "\xC3\xBF"}, {199, "\xC3\x87"},
+                                     {210, "\xC3\x92"}, {176, "\xC2\xB0"}};
     for (const Case& k : cases) {
         vcl::TBitmap bmp(TextSize, TextSize);
         PrepareText(bmp.Canvas());

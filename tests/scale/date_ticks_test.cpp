@@ -131,6 +131,14 @@ TEST(TickDateText, OrdersAndYearLengths) {
         {true, ylNone, doYYMMDD, '-', "Jan-05"},
         {false, ylYYYY, doDDMMYY, '"', "05\"01\"2005"}, // a quote as the separator
         {false, ylYYYY, doDDMMYY, 'd', "05d01d2005"},   // letters are literal
+        // 8-bit separators are Latin-1 characters and come out as UTF-8: the degree
+        // sign $B0 and the middle dot $B7.
+        {true, ylYYYY, doDDMMYY, '\xB0',
+         "05\xC2\xB0Jan\xC2\xB0"
+         "2005"},
+        {false, ylNone, doMMDDYY, '\xB7',
+         "01\xC2\xB7"
+         "05"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TickDateText(c.monthName, c.year, c.order, c.sep, jan5), c.text) << c.text;
@@ -381,6 +389,9 @@ TEST(DateTimeWalk, TimeSeparatorIsUsed) {
     auto p = Params(38353, 38354, 4, false);
     p.dateFormat = &options;
     EXPECT_EQ(MainLabels(CollectDate(p))[1], "06.00");
+    options.SetTimeSeparator('\xB7'); // the middle dot, written as UTF-8
+    EXPECT_EQ(MainLabels(CollectDate(p))[1], "06\xC2\xB7"
+                                             "00");
 }
 
 TEST(DateTimeWalk, HundredthsAreWrittenAsHundredths) {
