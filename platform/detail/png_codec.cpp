@@ -95,8 +95,7 @@ struct PngReader {
     PngReader& operator=(const PngReader&) = delete;
 };
 
-// Reads the chunks up to the picture data and sets up the conversion to 4 bytes per
-// pixel (R, G, B, then alpha or filler).
+// Reads the chunks up to the picture data.
 bool GuardedReadInfo(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, nullptr, ReadFromMemory);
@@ -105,13 +104,20 @@ bool GuardedReadInfo(png_structp png, png_infop info, png_uint_32* width, png_ui
     png_read_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
+    return true;
+}
+
+// Sets up the conversion to 4 bytes per pixel (R, G, B, then alpha or filler). This
+// allocates libpng's row buffers, so it comes after the size check.
+bool GuardedSetUpRows(png_structp png, png_infop info, png_uint_32 width) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t{*width} * 4)
+    if (png_get_rowbytes(png, info) != size_t{width} * 4)
         png_error(png, "unexpected row layout after conversion");
     return true;
 }
@@ -160,6 +166,8 @@ DecodedPicture ReadPng(const PictureBytes& file, const AcceptPictureSize& accept
     if (!GuardedReadInfo(reader.png, reader.info, &width, &height))
         throw PictureFormatError(reader.session.message);
     accept(width, height);
+    if (!GuardedSetUpRows(reader.png, reader.info, width))
+        throw PictureFormatError(reader.session.message);
 
     DecodedPicture picture{static_cast<int>(width), static_cast<int>(height),
                            std::vector<std::uint32_t>(std::size_t{width} * height)};

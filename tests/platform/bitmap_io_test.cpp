@@ -228,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"HugeJpeg", "huge.jpg", "too large (62741 x 3183 pixels"},
                     BadFile{"HugeGifScreen", "huge.gif", "too large (8199 x 16506 pixels"},
                     BadFile{"HugeGifImage", "huge-image.gif", "too large (8199 x 16506 pixels"},
+                    BadFile{"PngHugeRows", "wide.png", "too large (2147483647 x 1 pixels"},
                     BadFile{"PngChecksum", "bad-crc.png", "not a valid PNG picture (IDAT"},
                     BadFile{"PngDeflate", "bad-deflate.png", "not a valid PNG picture"},
                     BadFile{"GifCodeSize", "code-size.gif",

@@ -22,7 +22,8 @@ Damaged or oversized files, each refused:
     bad-huffman.jpg: solid.jpg with the 16 code counts of its first Huffman table 255;
     scans-501.jpg (one scan more than the reader takes);
     huge.jpg (62741 x 3183), huge.gif (8199 x 16506 screen), huge-image.gif (3 x 2
-    screen, 8199 x 16506 image); bad-crc.png (IDAT checksum wrong), bad-deflate.png
+    screen, 8199 x 16506 image), wide.png (2^31 - 1 x 1 of 16-bit RGBA, whose rows alone
+    would take 16 GiB); bad-crc.png (IDAT checksum wrong), bad-deflate.png
     (a damaged deflate stream under correct checksums); code-size.gif (LZW code size 12),
     lzw-past-table.gif (a code beyond the string table); tall.bmp (height 2^31 - 1),
     tall-topdown.bmp (height -2^31), negative-width.bmp.
@@ -464,6 +465,7 @@ write('huge.gif', gif_file((8199, 16506), GIF_PALETTE,
 write('huge-image.gif', gif_file((3, 2), GIF_PALETTE,
                                  [(0, 0, 8199, 16506, gif_codes(rgb_indices), False, None)]))
 write('bad-crc.png', png_damaged_crc(png(PIXELS)))
+write('wide.png', png_raw(0x7FFFFFFF, 1, 16, 6, b'\0' * 64))
 write('bad-deflate.png', png_damaged_deflate(PIXELS))
 write('code-size.gif', gif_file((3, 2), GIF_PALETTE,
                                 [(0, 0, 3, 2, gif_codes(rgb_indices), False, None)], code_size=12))
