@@ -96,11 +96,16 @@ def gif_codes(indices, clear=8, end=9, bits=4):
 
 
 def pack_codes(codes, bits):
+    return pack_coded([(c, bits) for c in codes])
+
+
+def pack_coded(pairs):
+    """(code, width) pairs packed into bytes, the first code in the lowest bits."""
     acc = nacc = 0
     data = bytearray()
-    for c in codes:
-        acc |= c << nacc
-        nacc += bits
+    for code, width in pairs:
+        acc |= code << nacc
+        nacc += width
         while nacc >= 8:
             data.append(acc & 0xFF)
             acc >>= 8
@@ -159,18 +164,7 @@ def lzw_encode(indices, code_size):
         current = (p,)
     emit(table[current])
     emit(end)
-    acc = nacc = 0
-    data = bytearray()
-    for code, width in out:
-        acc |= code << nacc
-        nacc += width
-        while nacc >= 8:
-            data.append(acc & 0xFF)
-            acc >>= 8
-            nacc -= 8
-    if nacc:
-        data.append(acc & 0xFF)
-    return bytes(data)
+    return pack_coded(out)
 
 
 def gif(pixels):
