@@ -23,12 +23,14 @@ constexpr TColor PenColor = vcl::clRed;
 constexpr TColor BrushColor = vcl::clLime;
 
 // One expected map per case, drawn with the GDI oracle by
-// tests/data/markers/make_markers.py: '.' is white, 'R' the pen colour.
+// tests/data/markers/make_markers.py: '.' is the background (white; black for the XOR
+// pen), 'R' the pen colour.
 using TMap = std::vector<std::string>;
 
 struct TMarkerTables {
     std::map<int, TMap> screen;
     std::map<int, TMap> printer;
+    std::map<int, TMap> xorPen; // the screen shapes with an XOR pen on black
 };
 
 const TMarkerTables& OracleMaps() {
@@ -41,20 +43,20 @@ const TMarkerTables& OracleMaps() {
             TMap map(Size);
             for (std::string& row : map)
                 in >> row;
-            (kind == "printer" ? t.printer : t.screen)[number] = map;
+            (kind == "printer" ? t.printer : kind == "xor" ? t.xorPen : t.screen)[number] = map;
         }
         return t;
     }();
     return tables;
 }
 
-TMap MapOf(vcl::TBitmap& bmp) {
+TMap MapOf(vcl::TBitmap& bmp, TColor background = vcl::clWhite) {
     TMap map;
     for (int y = 0; y < bmp.Height(); ++y) {
         std::string row;
         for (int x = 0; x < bmp.Width(); ++x) {
             const TColor c = bmp.Canvas()->Pixel(x, y);
-            row += c == vcl::clWhite ? '.' : (c == PenColor ? 'R' : '?');
+            row += c == background ? '.' : (c == PenColor ? 'R' : '?');
         }
         map.push_back(row);
     }
@@ -81,6 +83,19 @@ TMap DrawOnScreen(int kind, vcl::TBrushStyle brushStyle = vcl::bsSolid) {
     PrepareCanvas(bmp.Canvas(), brushStyle);
     DrawMarker(bmp.Canvas(), static_cast<std::uint8_t>(kind), Centre, Centre);
     return MapOf(bmp);
+}
+
+// Draws with the pen in XOR mode on black, where black XOR red is red: a pixel drawn
+// twice turns black again.
+TMap DrawOnScreenWithXorPen(int kind) {
+    vcl::TBitmap bmp(Size, Size);
+    vcl::TCanvas* canvas = bmp.Canvas();
+    canvas->Brush()->SetColor(vcl::clBlack);
+    canvas->FillRect({0, 0, Size, Size});
+    PrepareCanvas(canvas, vcl::bsSolid);
+    canvas->Pen()->SetMode(vcl::pmXor);
+    DrawMarker(canvas, static_cast<std::uint8_t>(kind), Centre, Centre);
+    return MapOf(bmp, vcl::clBlack);
 }
 
 // Draws on a small page of the application's printer.
@@ -135,6 +150,16 @@ TEST(DrawMarker, ShapesMatchTheOracle) {
         EXPECT_EQ(Show(DrawOnScreen(kind, vcl::bsClear)), Show(expected))
             << "kind " << kind << " with a clear brush";
     }
+}
+
+// With the copy pen a stroke drawn one pixel too far, or twice, can hide inside the
+// shape; with the XOR pen every pixel counts once (kind 38's middle stroke from (0, -2)
+// to (0, 2) crosses the top bar, whose pixel turns black, and stops above the bottom
+// bar).
+TEST(DrawMarker, ShapesWithAnXorPenMatchTheOracle) {
+    ASSERT_EQ(OracleMaps().xorPen.size(), OracleMaps().screen.size());
+    for (const auto& [kind, expected] : OracleMaps().xorPen)
+        EXPECT_EQ(Show(DrawOnScreenWithXorPen(kind)), Show(expected)) << "kind " << kind;
 }
 
 TEST(DrawMarker, PatternKindsOnScreen) {

@@ -455,6 +455,21 @@ TEST(DateTimeWalk, DaysInTwoWeekSteps) {
     EXPECT_EQ(visits.size(), 9u); // weekly short ticks
 }
 
+TEST(DateTimeWalk, WeeklyStepsWithDailyShortTicks) {
+    // 1 to 31 January 2024 with MinTicks 3: main ticks every 7 days from 1 January,
+    // and every day between them a short tick.
+    const double jan1 = vcl::EncodeDate(2024, 1, 1);
+    const auto visits = CollectDate(Params(jan1, vcl::EncodeDate(2024, 1, 31), 3));
+    EXPECT_EQ(MainLabels(visits),
+              (std::vector<std::string>{"01-Jan-2024", "08-Jan-2024", "15-Jan-2024", "22-Jan-2024",
+                                        "29-Jan-2024"}));
+    ASSERT_EQ(visits.size(), 31u);
+    for (std::size_t day = 0; day < visits.size(); ++day) {
+        EXPECT_EQ(static_cast<double>(visits[day].tick.value), jan1 + day) << day;
+        EXPECT_EQ(visits[day].tick.isMain, day % 7 == 0) << day;
+    }
+}
+
 TEST(DateTimeWalk, DayPhaseHoldsAcrossTheEpoch) {
     // -20 .. 20 days in steps of 7: main ticks every 7 days from -20 on both sides of
     // day 0.

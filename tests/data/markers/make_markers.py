@@ -4,7 +4,11 @@
 Every shape is drawn on a 17 x 17 white bitmap around the centre (8, 8) with a red
 one-pixel pen. Filled shapes use a red solid brush, hollow ones a clear brush. The
 oracle's ASCII maps ('.' white, 'R' red) are written to markers.txt, one block per
-case: a line "screen KIND" or "printer KIND" followed by 17 rows.
+case: a line "screen KIND", "printer KIND" or "xor KIND" followed by 17 rows.
+
+The "xor" blocks draw the screen shapes with the pen in XOR mode on a black bitmap
+('.' black, 'R' red): a pixel that two strokes of a shape cover, or that a stroke draws
+one pixel longer than its end point, turns back to black.
 
 Usage: make_markers.py [path/to/gdi-oracle] > markers.txt
 """
@@ -116,8 +120,10 @@ PRINTER = {
 }
 
 
-def draw(commands):
-    script = "\n".join([f"size {SIZE} {SIZE}", "pen 0xFF0000 1 solid"] + commands) + "\n"
+def draw(commands, xor=False):
+    header = [f"size {SIZE} {SIZE} 0x000000", "pen 0xFF0000 1 solid xor"] if xor else [
+        f"size {SIZE} {SIZE}", "pen 0xFF0000 1 solid"]
+    script = "\n".join(header + commands) + "\n"
     out = subprocess.run([ORACLE, "--ascii"], input=script, capture_output=True, text=True,
                          check=True).stdout.splitlines()
     # Skip "size", the two ruler lines and the legend; keep the pixels after the row label.
@@ -127,10 +133,11 @@ def draw(commands):
 
 
 def main():
-    for name, table in (("screen", SCREEN), ("printer", PRINTER)):
+    for name, table, xor in (("screen", SCREEN, False), ("printer", PRINTER, False),
+                             ("xor", SCREEN, True)):
         for kind in sorted(table):
             print(f"{name} {kind}")
-            print("\n".join(draw(table[kind])))
+            print("\n".join(draw(table[kind], xor)))
 
 
 if __name__ == "__main__":
