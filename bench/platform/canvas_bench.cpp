@@ -1,11 +1,13 @@
 // Canvas throughput at the size of the demo's data area (582 x 386): a full fill,
-// short lines, tick-label text and full-size blits.
+// filled rectangles and polygons, short lines, tick-label text, full-size blits and
+// pixel writes through the row pointers.
 
 #include "platform/graphics.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -13,6 +15,19 @@ using namespace vcl;
 
 constexpr int kWidth = 582;
 constexpr int kHeight = 386;
+
+// A fixed pseudo-random sequence, so that every run draws the same shapes.
+class Lcg {
+public:
+    explicit Lcg(std::uint32_t seed) : seed_(seed) {}
+    int Next(int n) {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return static_cast<int>((seed_ >> 8) % static_cast<std::uint32_t>(n));
+    }
+
+private:
+    std::uint32_t seed_;
+};
 
 void BM_FillRect(benchmark::State& state) {
     TBitmap bitmap(kWidth, kHeight);
@@ -26,16 +41,84 @@ void BM_FillRect(benchmark::State& state) {
 }
 BENCHMARK(BM_FillRect);
 
+// 1 000 rectangles of random size (up to a quarter of the bitmap each way) with a solid
+// brush, with a 1-pixel outline or none.
+void BM_FilledRectangles(benchmark::State& state) {
+    TBitmap bitmap(kWidth, kHeight);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Pen()->SetStyle(static_cast<TPenStyle>(state.range(0)));
+    canvas->Brush()->SetColor(clYellow);
+    Lcg random(2024);
+    std::vector<TRect> rects(1000);
+    for (TRect& r : rects) {
+        r.Left = random.Next(kWidth);
+        r.Top = random.Next(kHeight);
+        r.Right = r.Left + 1 + random.Next(kWidth / 4);
+        r.Bottom = r.Top + 1 + random.Next(kHeight / 4);
+    }
+    for (auto _ : state) {
+        for (const TRect& r : rects)
+            canvas->Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rects.size()));
+}
+BENCHMARK(BM_FilledRectangles)->Arg(psSolid)->Arg(psClear);
+
+// 100 polygons of 50 random vertices each within an 80 x 60 box at a random place, so
+// that their edges cross many times, with a solid brush and a 1-pixel outline or none.
+void BM_FilledPolygons(benchmark::State& state) {
+    TBitmap bitmap(kWidth, kHeight);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Pen()->SetStyle(static_cast<TPenStyle>(state.range(0)));
+    canvas->Brush()->SetColor(clLime);
+    Lcg random(77);
+    std::vector<std::vector<TPoint>> polygons(100);
+    for (std::vector<TPoint>& polygon : polygons) {
+        const int left = random.Next(kWidth - 80);
+        const int top = random.Next(kHeight - 60);
+        for (int i = 0; i < 50; ++i)
+            polygon.push_back({left + random.Next(80), top + random.Next(60)});
+    }
+    for (auto _ : state) {
+        for (const std::vector<TPoint>& polygon : polygons)
+            canvas->Polygon(polygon);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(polygons.size()));
+}
+BENCHMARK(BM_FilledPolygons)->Arg(psSolid)->Arg(psClear);
+
+// 10 000 single-pixel writes at random places, each fetching its row first, as code
+// that plots data points straight into a bitmap does.
+std::vector<TPoint> RandomPixels() {
+    Lcg random(99);
+    std::vector<TPoint> points(10000);
+    for (TPoint& p : points)
+        p = {random.Next(kWidth), random.Next(kHeight)};
+    return points;
+}
+
+void BM_PixelWritesScanLine(benchmark::State& state) {
+    TBitmap bitmap(kWidth, kHeight);
+    const std::vector<TPoint> points = RandomPixels();
+    std::uint32_t value = 0;
+    for (auto _ : state) {
+        for (const TPoint& p : points)
+            bitmap.ScanLine(p.Y)[p.X] = ++value;
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+}
+BENCHMARK(BM_PixelWritesScanLine);
+
 // 10 000 lines of up to 12 pixels spread over the bitmap, in all directions.
 void BM_ShortLines(benchmark::State& state) {
     TBitmap bitmap(kWidth, kHeight);
     TCanvas* canvas = bitmap.Canvas();
     canvas->Pen()->SetStyle(static_cast<TPenStyle>(state.range(0)));
-    std::uint32_t seed = 12345;
-    auto next = [&seed](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
+    Lcg random(12345);
+    auto next = [&random](int n) { return random.Next(n); };
     struct Segment {
         int x0, y0, x1, y1;
     };
@@ -80,8 +163,8 @@ void BM_SmallPolygons(benchmark::State& state) {
     canvas->Brush()->SetColor(clRed);
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i) {
-            const int x = (i * 6) % (kWidth - 6);
-            const int y = ((i * 6) / (kWidth - 6) * 5) % (kHeight - 6);
+            const int x = (i * 6) % (kWidth - 80);
+            const int y = ((i * 6) / (kWidth - 80) * 5) % (kHeight - 60);
             const TPoint cell[] = {{x, y}, {x + 6, y + 1}, {x + 5, y + 5}, {x, y + 4}};
             canvas->Polygon(cell);
         }
