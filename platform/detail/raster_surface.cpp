@@ -4,63 +4,51 @@
 
 namespace vcl::raster {
 
-std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t d) {
-    // The pen colour has a zero top byte; the operation then runs over all 32 bits, as
-    // the platform does on 32-bit bitmaps (XOR keeps the unused top byte, NOT and
-    // NOT-XOR invert it, copy clears it).
-    p &= 0x00FFFFFF;
-    std::uint32_t r = d;
+namespace {
+
+template <TPenMode Mode>
+void CombineWith(std::uint32_t* dst, std::size_t n, std::uint32_t pixel) {
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = ApplyRop2(Mode, pixel, dst[i]);
+}
+
+} // namespace
+
+void CombinePixels(std::uint32_t* dst, std::size_t n, std::uint32_t pixel, TPenMode mode) {
     switch (mode) {
     case pmBlack:
-        r = 0;
-        break;
+        return FillPixels(dst, n, ApplyRop2(pmBlack, pixel, 0));
     case pmWhite:
-        r = 0xFFFFFFFF;
-        break;
+        return FillPixels(dst, n, ApplyRop2(pmWhite, pixel, 0));
     case pmNop:
-        r = d;
-        break;
+        return;
     case pmNot:
-        r = ~d;
-        break;
+        return CombineWith<pmNot>(dst, n, pixel);
     case pmCopy:
-        r = p;
-        break;
+        return FillPixels(dst, n, ApplyRop2(pmCopy, pixel, 0));
     case pmNotCopy:
-        r = ~p;
-        break;
+        return FillPixels(dst, n, ApplyRop2(pmNotCopy, pixel, 0));
     case pmMergePenNot:
-        r = p | ~d;
-        break;
+        return CombineWith<pmMergePenNot>(dst, n, pixel);
     case pmMaskPenNot:
-        r = p & ~d;
-        break;
+        return CombineWith<pmMaskPenNot>(dst, n, pixel);
     case pmMergeNotPen:
-        r = ~p | d;
-        break;
+        return CombineWith<pmMergeNotPen>(dst, n, pixel);
     case pmMaskNotPen:
-        r = ~p & d;
-        break;
+        return CombineWith<pmMaskNotPen>(dst, n, pixel);
     case pmMerge:
-        r = p | d;
-        break;
+        return CombineWith<pmMerge>(dst, n, pixel);
     case pmNotMerge:
-        r = ~(p | d);
-        break;
+        return CombineWith<pmNotMerge>(dst, n, pixel);
     case pmMask:
-        r = p & d;
-        break;
+        return CombineWith<pmMask>(dst, n, pixel);
     case pmNotMask:
-        r = ~(p & d);
-        break;
+        return CombineWith<pmNotMask>(dst, n, pixel);
     case pmXor:
-        r = p ^ d;
-        break;
+        return CombineWith<pmXor>(dst, n, pixel);
     case pmNotXor:
-        r = ~(p ^ d);
-        break;
+        return CombineWith<pmNotXor>(dst, n, pixel);
     }
-    return r;
 }
 
 std::uint32_t ApplyRop3(TCopyMode mode, std::uint32_t s, std::uint32_t d) {
@@ -114,21 +102,25 @@ void RasterSurface::HSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, std:
     x0 = std::max<std::int64_t>(x0, clip_.Left);
     x1 = std::min<std::int64_t>(x1, clip_.Right);
     if (x0 >= x1) return;
-    std::uint32_t* row = pixels_ + y * width_;
-    if (mode == pmCopy) {
-        std::fill(row + x0, row + x1, pixel & 0x00FFFFFFu);
-        return;
-    }
-    for (std::int64_t x = x0; x < x1; ++x)
-        row[x] = ApplyRop2(mode, pixel, row[x]);
+    CombinePixels(pixels_ + y * width_ + x0, static_cast<std::size_t>(x1 - x0), pixel, mode);
 }
 
 void RasterSurface::FillRect(std::int64_t left, std::int64_t top, std::int64_t right,
                              std::int64_t bottom, std::uint32_t pixel, TPenMode mode) {
     top = std::max<std::int64_t>(top, clip_.Top);
     bottom = std::min<std::int64_t>(bottom, clip_.Bottom);
+    left = std::max<std::int64_t>(left, clip_.Left);
+    right = std::min<std::int64_t>(right, clip_.Right);
+    if (top >= bottom || left >= right) return;
+    if (left == 0 && right == width_) {
+        // Whole rows follow each other without gaps: one run covers them all.
+        CombinePixels(pixels_ + top * width_, static_cast<std::size_t>((bottom - top) * width_),
+                      pixel, mode);
+        return;
+    }
     for (std::int64_t y = top; y < bottom; ++y)
-        HSpan(left, right, y, pixel, mode);
+        CombinePixels(pixels_ + y * width_ + left, static_cast<std::size_t>(right - left), pixel,
+                      mode);
 }
 
 } // namespace vcl::raster

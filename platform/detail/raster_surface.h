@@ -7,12 +7,74 @@
 
 #include "platform/graphics.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vcl::raster {
 
 // The result of a binary raster operation (pen mode) of pen pixel p on destination d.
-std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t d);
+// Inline, so that a loop over a span with a fixed mode compiles to that one operation.
+constexpr std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t d) {
+    // The pen colour has a zero top byte; the operation then runs over all 32 bits, as
+    // the platform does on 32-bit bitmaps (XOR keeps the unused top byte, NOT and
+    // NOT-XOR invert it, copy clears it).
+    p &= 0x00FFFFFF;
+    switch (mode) {
+    case pmBlack:
+        return 0;
+    case pmWhite:
+        return 0xFFFFFFFF;
+    case pmNop:
+        return d;
+    case pmNot:
+        return ~d;
+    case pmCopy:
+        return p;
+    case pmNotCopy:
+        return ~p;
+    case pmMergePenNot:
+        return p | ~d;
+    case pmMaskPenNot:
+        return p & ~d;
+    case pmMergeNotPen:
+        return ~p | d;
+    case pmMaskNotPen:
+        return ~p & d;
+    case pmMerge:
+        return p | d;
+    case pmNotMerge:
+        return ~(p | d);
+    case pmMask:
+        return p & d;
+    case pmNotMask:
+        return ~(p & d);
+    case pmXor:
+        return p ^ d;
+    case pmNotXor:
+        return ~(p ^ d);
+    }
+    return d;
+}
+
+// Stores `value` into dst[0..n). Written with 16-byte blocks because the optimiser does
+// not vectorise a plain loop of unknown length at -O2, and a scalar loop runs at a
+// quarter of the memory bandwidth.
+inline void FillPixels(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
+    using Block = std::uint32_t __attribute__((vector_size(16)));
+    const Block block = {value, value, value, value};
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(dst + i, &block, sizeof block);
+        std::memcpy(dst + i + 4, &block, sizeof block);
+    }
+    for (; i < n; ++i)
+        dst[i] = value;
+}
+
+// Combines pen pixel `pixel` into dst[0..n) through the raster operation: one loop per
+// mode, so that no pixel pays for choosing the operation.
+void CombinePixels(std::uint32_t* dst, std::size_t n, std::uint32_t pixel, TPenMode mode);
 
 // The device pixel of a colour: system colours resolved, then stored as $00RRGGBB.
 inline std::uint32_t PixelOf(TColor color) {
