@@ -1,6 +1,7 @@
 #include "platform/detail/raster_fill.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vcl::raster {
@@ -9,14 +10,11 @@ namespace {
 
 using i128 = __int128;
 
-i128 CeilDiv(i128 num, i128 den) {
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    i128 q = num / den;
-    if (num % den != 0 && num > 0) ++q;
-    return q;
+// ceil(v / 2^shift), exact for every int64 v: the arithmetic shift rounds down, and a
+// remainder moves the result up by one.
+std::int64_t CeilShift(std::int64_t v, int shift) {
+    const std::int64_t mask = (std::int64_t{1} << shift) - 1;
+    return (v >> shift) + ((v & mask) != 0 ? 1 : 0);
 }
 
 // The column insets of the rows of a wide pen's round dot of the given width, top row
@@ -72,6 +70,125 @@ int CircleInset(int width, std::int64_t row) {
     return std::max(0, static_cast<int>(std::ceil(r - half - 0.5)));
 }
 
+// floor(num / den) for den > 0.
+template <typename Int>
+Int FloorDivPositive(Int num, Int den) {
+    const Int q = num / den;
+    return q - (num % den < 0 ? 1 : 0);
+}
+
+// One polygon edge on the rows it crosses. Its crossing with row r is the exact
+// x(r) = xTop + (r * unit - yTop) * (xBottom - xTop) / (yBottom - yTop), in fixed point,
+// and the pixel column is ceil(x(r) / unit) = ceil(N(r) / den) with den = dy * unit. The
+// walk keeps N(r) = q * den + rem with 0 <= rem < den and adds N(r + 1) - N(r) in the
+// same form, so each row costs an addition instead of a division and gives exactly the
+// column the division would.
+template <typename Int>
+struct ScanEdge {
+    std::int64_t firstRow = 0;
+    std::int64_t endRow = 0; // exclusive
+    Int q = 0;
+    Int rem = 0;
+    Int den = 1;
+    Int stepQ = 0;
+    Int stepRem = 0;
+
+    Int Column() const { return q + (rem != 0 ? 1 : 0); }
+    void Step() {
+        // Branch-free: the carry is as likely as not on a slanted edge.
+        rem += stepRem;
+        const bool carry = rem >= den;
+        q += stepQ + Int{carry};
+        rem -= carry ? den : Int{0};
+    }
+};
+
+// Walks the rows [firstRow, endRow) of a polygon under the even-odd rule with an active
+// edge list, handing each row's crossing pairs [xa, xb) to addSpan in column order.
+// Crossings are clamped to [lo, hi], just outside the clip, so that they fit 64 bits and
+// still pair up.
+template <typename Int, typename AddSpan>
+void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t firstRow,
+                 std::int64_t endRow, std::int64_t lo, std::int64_t hi, AddSpan addSpan) {
+    const Int unit = Int{1} << shift;
+    // Small polygons, the usual case, keep their edges on the stack.
+    constexpr std::size_t kLocal = 16;
+    std::array<ScanEdge<Int>, kLocal> localEdges;
+    std::array<std::uint64_t, kLocal> localActive;
+    std::vector<ScanEdge<Int>> heapEdges;
+    std::vector<std::uint64_t> heapActive;
+    std::span<ScanEdge<Int>> edgeStore = localEdges;
+    std::span<std::uint64_t> activeStore = localActive;
+    if (points.size() > kLocal) {
+        heapEdges.resize(points.size());
+        heapActive.resize(points.size());
+        edgeStore = heapEdges;
+        activeStore = heapActive;
+    }
+    std::size_t edgeCount = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        FixedPoint top = points[i];
+        FixedPoint bottom = points[(i + 1) % points.size()];
+        if (top.y == bottom.y) continue;
+        if (top.y > bottom.y) std::swap(top, bottom);
+        // Rows whose sample point r * unit lies in [top.y, bottom.y).
+        ScanEdge<Int> e;
+        e.firstRow = std::max(CeilShift(top.y, shift), firstRow);
+        e.endRow = std::min(CeilShift(bottom.y, shift), endRow);
+        if (e.firstRow >= e.endRow) continue;
+        const Int dy = Int{bottom.y} - top.y;
+        const Int dx = Int{bottom.x} - top.x;
+        e.den = dy * unit;
+        const Int n = Int{top.x} * dy + (Int{e.firstRow} * unit - top.y) * dx;
+        e.q = FloorDivPositive(n, e.den);
+        e.rem = n - e.q * e.den;
+        e.stepQ = FloorDivPositive(dx * unit, e.den);
+        e.stepRem = dx * unit - e.stepQ * e.den;
+        edgeStore[edgeCount++] = e;
+    }
+    const std::span<ScanEdge<Int>> edges = edgeStore.first(edgeCount);
+    std::sort(edges.begin(), edges.end(), [](const ScanEdge<Int>& a, const ScanEdge<Int>& b) {
+        return a.firstRow < b.firstRow;
+    });
+
+    // The active edges, each as one sort key: its column (less lo, so 0 <= c <= hi - lo
+    // < 2^32) in the high half and its index into `edges` in the low half. The list stays
+    // in the column order of the last row, which changes little from row to row, so an
+    // insertion sort of plain integers is close to linear.
+    std::size_t activeCount = 0;
+    std::size_t next = 0;
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
+        for (; next < edges.size() && edges[next].firstRow == row; ++next)
+            activeStore[activeCount++] = next;
+        const std::span<std::uint64_t> active = activeStore.first(activeCount);
+        for (std::uint64_t& key : active) {
+            const std::uint64_t i = key & 0xFFFFFFFFu;
+            const auto column =
+                static_cast<std::uint64_t>(std::clamp<Int>(edges[i].Column(), lo, hi) - lo);
+            key = column << 32 | i;
+        }
+        for (std::size_t i = 1; i < active.size(); ++i) {
+            const std::uint64_t moving = active[i];
+            std::size_t j = i;
+            for (; j > 0 && moving < active[j - 1]; --j)
+                active[j] = active[j - 1];
+            active[j] = moving;
+        }
+        for (std::size_t i = 0; i + 1 < active.size(); i += 2)
+            addSpan(row, lo + static_cast<std::int64_t>(active[i] >> 32),
+                    lo + static_cast<std::int64_t>(active[i + 1] >> 32));
+        // Drop the edges that end here and step the others to the next row.
+        std::size_t kept = 0;
+        for (const std::uint64_t key : active) {
+            ScanEdge<Int>& e = edges[key & 0xFFFFFFFFu];
+            if (row + 1 >= e.endRow) continue;
+            e.Step();
+            active[kept++] = key;
+        }
+        activeCount = kept;
+    }
+}
+
 } // namespace
 
 Coverage::Coverage(const RasterSurface& surface) {
@@ -80,15 +197,6 @@ Coverage::Coverage(const RasterSurface& surface) {
     bottom_ = std::max(clip.Top, clip.Bottom);
     left_ = clip.Left;
     right_ = std::max(clip.Left, clip.Right);
-}
-
-void Coverage::AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1) {
-    if (y < top_ || y >= bottom_) return;
-    x0 = std::max(x0, left_);
-    x1 = std::min(x1, right_);
-    if (x0 >= x1) return;
-    if (!spans_.empty() && !(spans_.back() < Span{y, x0, x1})) normalized_ = false;
-    spans_.push_back({y, x0, x1});
 }
 
 void Coverage::AddRect(std::int64_t left, std::int64_t top, std::int64_t right,
@@ -124,7 +232,6 @@ void Coverage::AddDot(std::int64_t x, std::int64_t y, int width) {
 
 void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
     if (points.size() < 3 || top_ >= bottom_ || left_ >= right_) return;
-    const i128 unit = i128{1} << shift;
     std::int64_t minY = points[0].y;
     std::int64_t maxY = points[0].y;
     for (const FixedPoint& p : points) {
@@ -132,48 +239,22 @@ void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
         maxY = std::max(maxY, p.y);
     }
     // Rows whose sample point y * unit lies in [minY, maxY).
-    const auto firstRow = static_cast<std::int64_t>(std::max<i128>(CeilDiv(minY, unit), top_));
-    const auto endRow = static_cast<std::int64_t>(std::min<i128>(CeilDiv(maxY, unit), bottom_));
-    // Coordinates below 2^29 keep every product of the crossing formula below 2^60, so
-    // the usual shapes avoid 128-bit division.
+    const std::int64_t firstRow = std::max(CeilShift(minY, shift), top_);
+    const std::int64_t endRow = std::min(CeilShift(maxY, shift), bottom_);
+    if (firstRow >= endRow) return;
+    // Coordinates below 2^29 with at most 8 fraction bits keep every product of the
+    // crossing formula below 2^62, so the usual shapes need no 128-bit arithmetic.
     constexpr std::int64_t kSmall = std::int64_t{1} << 29;
-    bool small = shift == 0;
+    bool small = shift <= 8;
     for (const FixedPoint& p : points)
         small = small && p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall;
-    std::vector<std::int64_t> xs;
-    for (std::int64_t row = firstRow; row < endRow; ++row) {
-        const i128 sy = i128{row} * unit;
-        xs.clear();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const FixedPoint& a = points[i];
-            const FixedPoint& b = points[(i + 1) % points.size()];
-            if (a.y == b.y) continue;
-            const std::int64_t y0 = std::min(a.y, b.y);
-            const std::int64_t y1 = std::max(a.y, b.y);
-            if (sy < y0 || sy >= y1) continue;
-            // x = a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y), in pixels: ceil(x / unit).
-            i128 x;
-            if (small) {
-                std::int64_t dy = b.y - a.y;
-                std::int64_t num = a.x * dy + (row - a.y) * (b.x - a.x);
-                if (dy < 0) {
-                    num = -num;
-                    dy = -dy;
-                }
-                x = num / dy + ((num % dy != 0 && num > 0) ? 1 : 0);
-            } else {
-                const i128 dy = i128{b.y} - a.y;
-                const i128 num = i128{a.x} * dy + (sy - a.y) * (i128{b.x} - a.x);
-                x = CeilDiv(num, dy * unit);
-            }
-            // Clamp to just outside the clip so that the value fits and spans still pair.
-            const i128 clamped = std::clamp<i128>(x, i128{left_} - 1, i128{right_} + 1);
-            xs.push_back(static_cast<std::int64_t>(clamped));
-        }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-            AddSpan(row, xs[i], xs[i + 1]);
-    }
+    // Most rows of a polygon give one span or more.
+    spans_.reserve(spans_.size() + static_cast<std::size_t>(endRow - firstRow));
+    auto addSpan = [this](std::int64_t y, std::int64_t x0, std::int64_t x1) { AddSpan(y, x0, x1); };
+    if (small)
+        ScanPolygon<std::int64_t>(points, shift, firstRow, endRow, left_ - 1, right_ + 1, addSpan);
+    else
+        ScanPolygon<i128>(points, shift, firstRow, endRow, left_ - 1, right_ + 1, addSpan);
 }
 
 void Coverage::Normalize() {

@@ -4,6 +4,7 @@
 
 #include "platform/detail/raster_surface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -44,7 +45,15 @@ private:
     // Sorts the spans by row and column and merges overlapping ones.
     void Normalize();
 
-    void AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1);
+    // Inline: polygon scans add a span per crossing pair of every row.
+    void AddSpan(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        if (y < top_ || y >= bottom_) return;
+        x0 = std::max(x0, left_);
+        x1 = std::min(x1, right_);
+        if (x0 >= x1) return;
+        if (!spans_.empty() && !(spans_.back() < Span{y, x0, x1})) normalized_ = false;
+        spans_.push_back({y, x0, x1});
+    }
 
     std::int64_t top_ = 0;
     std::int64_t bottom_ = 0;

@@ -96,15 +96,6 @@ std::uint32_t RasterSurface::Get(std::int64_t x, std::int64_t y) const {
     return pixels_[y * width_ + x];
 }
 
-void RasterSurface::HSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, std::uint32_t pixel,
-                          TPenMode mode) {
-    if (y < clip_.Top || y >= clip_.Bottom) return;
-    x0 = std::max<std::int64_t>(x0, clip_.Left);
-    x1 = std::min<std::int64_t>(x1, clip_.Right);
-    if (x0 >= x1) return;
-    CombinePixels(pixels_ + y * width_ + x0, static_cast<std::size_t>(x1 - x0), pixel, mode);
-}
-
 void RasterSurface::FillRect(std::int64_t left, std::int64_t top, std::int64_t right,
                              std::int64_t bottom, std::uint32_t pixel, TPenMode mode) {
     top = std::max<std::int64_t>(top, clip_.Top);

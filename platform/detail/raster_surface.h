@@ -7,6 +7,7 @@
 
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -106,9 +107,21 @@ public:
         std::uint32_t& d = pixels_[y * width_ + x];
         d = mode == pmCopy ? (pixel & 0x00FFFFFFu) : ApplyRop2(mode, pixel, d);
     }
-    // Writes pixels x0..x1-1 of row y through the raster operation, clipped.
+    // Writes pixels x0..x1-1 of row y through the raster operation, clipped. Inline,
+    // as area fills call it once per row of every shape.
     void HSpan(std::int64_t x0, std::int64_t x1, std::int64_t y, std::uint32_t pixel,
-               TPenMode mode);
+               TPenMode mode) {
+        if (y < clip_.Top || y >= clip_.Bottom) return;
+        x0 = std::max<std::int64_t>(x0, clip_.Left);
+        x1 = std::min<std::int64_t>(x1, clip_.Right);
+        if (x0 >= x1) return;
+        std::uint32_t* dst = pixels_ + y * width_ + x0;
+        const auto n = static_cast<std::size_t>(x1 - x0);
+        if (mode == pmCopy)
+            FillPixels(dst, n, pixel & 0x00FFFFFFu);
+        else
+            CombinePixels(dst, n, pixel, mode);
+    }
     // Fills [left, right) x [top, bottom), clipped.
     void FillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                   std::uint32_t pixel, TPenMode mode);

@@ -1,0 +1,223 @@
+// The fast fill paths of the rasterizer against straightforward versions kept here as
+// references: the polygon scan with its active edge list against a scan that intersects
+// every edge with every row afresh and sorts the crossings, and the span and rectangle
+// fills with their wide stores and per-mode loops against one ApplyRop2 per pixel.
+// Random shapes (seeded) cover crossing edges, far-away and huge coordinates, sub-pixel
+// vertices, narrowed clips and every pen mode.
+
+#include "platform/detail/raster_fill.h"
+#include "platform/detail/raster_surface.h"
+#include "platform/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+using raster::FixedPoint;
+using raster::RasterSurface;
+using i128 = __int128;
+
+constexpr TPenMode kAllModes[] = {pmBlack,       pmWhite,      pmNop,         pmNot,
+                                  pmCopy,        pmNotCopy,    pmMergePenNot, pmMaskPenNot,
+                                  pmMergeNotPen, pmMaskNotPen, pmMerge,       pmNotMerge,
+                                  pmMask,        pmNotMask,    pmXor,         pmNotXor};
+
+i128 CeilDiv(i128 num, i128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    i128 q = num / den;
+    if (num % den != 0 && num > 0) ++q;
+    return q;
+}
+
+// The straightforward pixel writer: one raster operation per pixel.
+void ReferenceSpan(TBitmap& bitmap, const TRect& clip, std::int64_t y, std::int64_t x0,
+                   std::int64_t x1, std::uint32_t pixel, TPenMode mode) {
+    if (y < clip.Top || y >= clip.Bottom) return;
+    x0 = std::max<std::int64_t>(x0, clip.Left);
+    x1 = std::min<std::int64_t>(x1, clip.Right);
+    std::uint32_t* row = bitmap.ScanLine(static_cast<int>(y));
+    for (std::int64_t x = x0; x < x1; ++x)
+        row[x] = raster::ApplyRop2(mode, pixel, row[x]);
+}
+
+// The straightforward even-odd scan: for every row inside the clip, the crossing of
+// every edge is computed with one division, and the sorted crossings pair up into spans.
+void ReferencePolygon(TBitmap& bitmap, const TRect& clip, const std::vector<FixedPoint>& points,
+                      int shift, std::uint32_t pixel, TPenMode mode) {
+    if (points.size() < 3 || clip.Left >= clip.Right || clip.Top >= clip.Bottom) return;
+    const i128 unit = i128{1} << shift;
+    std::int64_t minY = points[0].y;
+    std::int64_t maxY = points[0].y;
+    for (const FixedPoint& p : points) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const auto firstRow = static_cast<std::int64_t>(std::max<i128>(CeilDiv(minY, unit), clip.Top));
+    const auto endRow = static_cast<std::int64_t>(std::min<i128>(CeilDiv(maxY, unit), clip.Bottom));
+    std::vector<std::int64_t> xs;
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
+        const i128 sy = i128{row} * unit;
+        xs.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const FixedPoint& a = points[i];
+            const FixedPoint& b = points[(i + 1) % points.size()];
+            if (a.y == b.y) continue;
+            if (sy < std::min(a.y, b.y) || sy >= std::max(a.y, b.y)) continue;
+            const i128 dy = i128{b.y} - a.y;
+            const i128 num = i128{a.x} * dy + (sy - a.y) * (i128{b.x} - a.x);
+            const i128 x = CeilDiv(num, dy * unit);
+            xs.push_back(static_cast<std::int64_t>(
+                std::clamp<i128>(x, i128{clip.Left} - 1, i128{clip.Right} + 1)));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+            ReferenceSpan(bitmap, clip, row, xs[i], xs[i + 1], pixel, mode);
+    }
+}
+
+// A bitmap of random 32-bit pixels, the unused top byte included, so that every raster
+// operation shows what it did.
+std::unique_ptr<TBitmap> RandomBitmap(int width, int height, std::mt19937_64& random) {
+    auto bitmap = std::make_unique<TBitmap>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap->ScanLine(y)[x] = static_cast<std::uint32_t>(random());
+    return bitmap;
+}
+
+void ExpectSamePixels(const TBitmap& actual, const TBitmap& expected, int caseNo) {
+    for (int y = 0; y < expected.Height(); ++y)
+        for (int x = 0; x < expected.Width(); ++x)
+            ASSERT_EQ(actual.ScanLine(y)[x], expected.ScanLine(y)[x])
+                << "case " << caseNo << " at (" << x << ", " << y << ")";
+}
+
+// Clips to test against: the whole bitmap, an inner rectangle, a sliver and nothing.
+TRect RandomClip(int width, int height, std::mt19937_64& random) {
+    switch (random() % 4) {
+    case 0:
+        return {0, 0, width, height};
+    case 1:
+        return {3, 2, width - 4, height - 5};
+    case 2:
+        return {static_cast<int>(random() % width), 0, width, 1 + static_cast<int>(random() % 3)};
+    default:
+        return {5, 5, 5, 9};
+    }
+}
+
+// Vertex coordinates in one of several ranges: around the bitmap, a few times its size,
+// at the int32 limits, and far beyond (up to 2^61 fixed-point units).
+std::int64_t RandomCoordinate(int range, int size, std::mt19937_64& random) {
+    switch (range) {
+    case 0:
+        return static_cast<std::int64_t>(random() % (size + 8)) - 4;
+    case 1:
+        return static_cast<std::int64_t>(random() % (size * 6)) - size * 3;
+    case 2:
+        return random() % 2 ? INT32_MAX - static_cast<std::int64_t>(random() % 5)
+                            : INT32_MIN + static_cast<std::int64_t>(random() % 5);
+    default:
+        return static_cast<std::int64_t>(random() % (std::uint64_t{1} << 62)) -
+               (std::int64_t{1} << 61);
+    }
+}
+
+TEST(PolygonScan, EqualsTheRowByRowReferenceOnRandomPolygons) {
+    std::mt19937_64 random(20261222);
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 23;
+    for (int caseNo = 0; caseNo < 3000; ++caseNo) {
+        const int shift = caseNo % 3 == 2 ? 8 : 0;
+        const int unit = 1 << shift;
+        // Mostly shapes on and around the bitmap; some with vertices far away.
+        const int range = caseNo % 10 < 6 ? 0 : caseNo % 10 < 8 ? 1 : caseNo % 10 == 8 ? 2 : 3;
+        const std::size_t count = 3 + random() % 14;
+        std::vector<FixedPoint> points;
+        for (std::size_t i = 0; i < count; ++i) {
+            FixedPoint p;
+            if (range == 3 || (range == 2 && random() % 2)) {
+                p = {RandomCoordinate(range, kWidth, random),
+                     RandomCoordinate(range, kHeight, random)};
+            } else {
+                p = {RandomCoordinate(range, kWidth, random) * unit,
+                     RandomCoordinate(range, kHeight, random) * unit};
+                // Sub-pixel vertices land between the sample points.
+                if (shift > 0) {
+                    p.x += static_cast<std::int64_t>(random() % unit);
+                    p.y += static_cast<std::int64_t>(random() % unit);
+                }
+            }
+            // Repeated vertices and horizontal edges now and then.
+            if (i > 0 && random() % 8 == 0) p.y = points.back().y;
+            if (i > 0 && random() % 16 == 0) p = points.back();
+            points.push_back(p);
+        }
+        const TPenMode mode = kAllModes[random() % 16];
+        const auto pixel = static_cast<std::uint32_t>(random());
+        std::mt19937_64 fill(caseNo);
+        auto actual = RandomBitmap(kWidth, kHeight, fill);
+        fill.seed(caseNo);
+        auto expected = RandomBitmap(kWidth, kHeight, fill);
+        const TRect clip = RandomClip(kWidth, kHeight, random);
+
+        RasterSurface surface(actual.get());
+        surface.IntersectClip(clip);
+        raster::Coverage coverage(surface);
+        coverage.AddPolygon(points, shift);
+        coverage.Paint(surface, pixel, mode);
+        ReferencePolygon(*expected, surface.Clip(), points, shift, pixel, mode);
+        ExpectSamePixels(*actual, *expected, caseNo);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(SpanFill, RectanglesEqualOneOperationPerPixelInEveryMode) {
+    // Widths on both sides of the 8-pixel store blocks, full rows (filled as one run) and
+    // rectangles reaching out of the bitmap or the clip.
+    std::mt19937_64 random(7);
+    constexpr int kWidth = 29;
+    constexpr int kHeight = 11;
+    for (int caseNo = 0; caseNo < 2000; ++caseNo) {
+        std::int64_t left = static_cast<std::int64_t>(random() % (kWidth + 10)) - 5;
+        std::int64_t right = left + static_cast<std::int64_t>(random() % 20);
+        const std::int64_t top = static_cast<std::int64_t>(random() % (kHeight + 4)) - 2;
+        const std::int64_t bottom = top + static_cast<std::int64_t>(random() % 8);
+        if (caseNo % 5 == 0) {
+            left = -static_cast<std::int64_t>(random() % 3);
+            right = kWidth + static_cast<std::int64_t>(random() % 3);
+        }
+        const TPenMode mode = kAllModes[caseNo % 16];
+        const auto pixel = static_cast<std::uint32_t>(random());
+        std::mt19937_64 fill(caseNo);
+        auto actual = RandomBitmap(kWidth, kHeight, fill);
+        fill.seed(caseNo);
+        auto expected = RandomBitmap(kWidth, kHeight, fill);
+        const TRect clip =
+            caseNo % 3 == 0 ? RandomClip(kWidth, kHeight, random) : TRect{0, 0, kWidth, kHeight};
+
+        RasterSurface surface(actual.get());
+        surface.IntersectClip(clip);
+        if (caseNo % 2 == 0)
+            surface.FillRect(left, top, right, bottom, pixel, mode);
+        else
+            surface.HSpan(left, right, top, pixel, mode);
+        const std::int64_t last = caseNo % 2 == 0 ? bottom : top + 1;
+        for (std::int64_t y = top; y < last; ++y)
+            ReferenceSpan(*expected, surface.Clip(), y, left, right, pixel, mode);
+        ExpectSamePixels(*actual, *expected, caseNo);
+        if (HasFatalFailure()) return;
+    }
+}
+
+} // namespace
