@@ -107,9 +107,19 @@ void DrawCosmeticLine(RasterSurface& surface, std::int64_t x0, std::int64_t y0, 
             surface.Plot(x, y, pen.gapPixel, pen.mode);
     };
 
+    const std::int64_t mEnd = m0 + (n - 1) * step;
+    // A solid horizontal or vertical line is a run of pixels, clipped as a whole, such as
+    // the sides of rectangles.
+    if (solid && minorDelta == 0) {
+        if (xMajor)
+            surface.HSpan(std::min(m0, mEnd), std::max(m0, mEnd) + 1, s0, pen.pixel, pen.mode);
+        else
+            surface.VSpan(s0, std::min(m0, mEnd), std::max(m0, mEnd) + 1, pen.pixel, pen.mode);
+        return;
+    }
+
     // The common case, a line that lies inside the clip, needs neither clipping nor
     // 128-bit arithmetic: 2*k*d stays far below 2^63.
-    const std::int64_t mEnd = m0 + (n - 1) * step;
     const std::int64_t sEnd = s0 + minorDelta;
     if (std::min(m0, mEnd) >= majorLo && std::max(m0, mEnd) < majorHi &&
         std::min(s0, sEnd) >= minorLo && std::max(s0, sEnd) < minorHi) {
@@ -118,6 +128,37 @@ void DrawCosmeticLine(RasterSurface& surface, std::int64_t x0, std::int64_t y0, 
         // adjustment of q.
         const std::int64_t den = 2 * n;
         const std::int64_t inc = 2 * minorDelta;
+        if (solid) {
+            // The same walk over pixel addresses: one store per pixel, the raster
+            // operation chosen once per line.
+            const std::ptrdiff_t width = surface.Width();
+            const std::ptrdiff_t majorStride = xMajor ? step : step * width;
+            const std::ptrdiff_t minorStride = xMajor ? width : 1;
+            auto walk = [&](auto put) {
+                std::uint32_t* p = surface.At(x0, y0);
+                std::int64_t r = n;
+                for (std::int64_t k = 0;;) {
+                    put(*p);
+                    if (++k == n) return;
+                    p += majorStride;
+                    r -= inc;
+                    if (r < 0) {
+                        r += den;
+                        p += minorStride;
+                    } else if (r >= den) {
+                        r -= den;
+                        p -= minorStride;
+                    }
+                }
+            };
+            if (pen.mode == pmCopy) {
+                const std::uint32_t value = ApplyRop2(pmCopy, pen.pixel, 0);
+                walk([value](std::uint32_t& d) { d = value; });
+            } else {
+                walk([&pen](std::uint32_t& d) { d = ApplyRop2(pen.mode, pen.pixel, d); });
+            }
+            return;
+        }
         std::int64_t q = 0; // ceil(-n / 2n) = 0
         std::int64_t r = n;
         for (std::int64_t k = 0; k < n; ++k) {

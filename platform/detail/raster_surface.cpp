@@ -7,47 +7,49 @@ namespace vcl::raster {
 namespace {
 
 template <TPenMode Mode>
-void CombineWith(std::uint32_t* dst, std::size_t n, std::uint32_t pixel) {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = ApplyRop2(Mode, pixel, dst[i]);
+void CombineWith(std::uint32_t* dst, std::size_t n, std::ptrdiff_t stride, std::uint32_t pixel) {
+    for (std::size_t i = 0; i < n; ++i, dst += stride)
+        *dst = ApplyRop2(Mode, pixel, *dst);
 }
 
 } // namespace
 
-void CombinePixels(std::uint32_t* dst, std::size_t n, std::uint32_t pixel, TPenMode mode) {
+void CombinePixels(std::uint32_t* dst, std::size_t n, std::ptrdiff_t stride, std::uint32_t pixel,
+                   TPenMode mode) {
     switch (mode) {
     case pmBlack:
-        return FillPixels(dst, n, ApplyRop2(pmBlack, pixel, 0));
     case pmWhite:
-        return FillPixels(dst, n, ApplyRop2(pmWhite, pixel, 0));
+    case pmCopy:
+    case pmNotCopy:
+        // The result does not depend on the destination.
+        if (stride == 1) return FillPixels(dst, n, ApplyRop2(mode, pixel, 0));
+        for (std::size_t i = 0; i < n; ++i, dst += stride)
+            *dst = ApplyRop2(mode, pixel, 0);
+        return;
     case pmNop:
         return;
     case pmNot:
-        return CombineWith<pmNot>(dst, n, pixel);
-    case pmCopy:
-        return FillPixels(dst, n, ApplyRop2(pmCopy, pixel, 0));
-    case pmNotCopy:
-        return FillPixels(dst, n, ApplyRop2(pmNotCopy, pixel, 0));
+        return CombineWith<pmNot>(dst, n, stride, pixel);
     case pmMergePenNot:
-        return CombineWith<pmMergePenNot>(dst, n, pixel);
+        return CombineWith<pmMergePenNot>(dst, n, stride, pixel);
     case pmMaskPenNot:
-        return CombineWith<pmMaskPenNot>(dst, n, pixel);
+        return CombineWith<pmMaskPenNot>(dst, n, stride, pixel);
     case pmMergeNotPen:
-        return CombineWith<pmMergeNotPen>(dst, n, pixel);
+        return CombineWith<pmMergeNotPen>(dst, n, stride, pixel);
     case pmMaskNotPen:
-        return CombineWith<pmMaskNotPen>(dst, n, pixel);
+        return CombineWith<pmMaskNotPen>(dst, n, stride, pixel);
     case pmMerge:
-        return CombineWith<pmMerge>(dst, n, pixel);
+        return CombineWith<pmMerge>(dst, n, stride, pixel);
     case pmNotMerge:
-        return CombineWith<pmNotMerge>(dst, n, pixel);
+        return CombineWith<pmNotMerge>(dst, n, stride, pixel);
     case pmMask:
-        return CombineWith<pmMask>(dst, n, pixel);
+        return CombineWith<pmMask>(dst, n, stride, pixel);
     case pmNotMask:
-        return CombineWith<pmNotMask>(dst, n, pixel);
+        return CombineWith<pmNotMask>(dst, n, stride, pixel);
     case pmXor:
-        return CombineWith<pmXor>(dst, n, pixel);
+        return CombineWith<pmXor>(dst, n, stride, pixel);
     case pmNotXor:
-        return CombineWith<pmNotXor>(dst, n, pixel);
+        return CombineWith<pmNotXor>(dst, n, stride, pixel);
     }
 }
 
@@ -105,12 +107,12 @@ void RasterSurface::FillRect(std::int64_t left, std::int64_t top, std::int64_t r
     if (top >= bottom || left >= right) return;
     if (left == 0 && right == width_) {
         // Whole rows follow each other without gaps: one run covers them all.
-        CombinePixels(pixels_ + top * width_, static_cast<std::size_t>((bottom - top) * width_),
+        CombinePixels(pixels_ + top * width_, static_cast<std::size_t>((bottom - top) * width_), 1,
                       pixel, mode);
         return;
     }
     for (std::int64_t y = top; y < bottom; ++y)
-        CombinePixels(pixels_ + y * width_ + left, static_cast<std::size_t>(right - left), pixel,
+        CombinePixels(pixels_ + y * width_ + left, static_cast<std::size_t>(right - left), 1, pixel,
                       mode);
 }
 

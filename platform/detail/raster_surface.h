@@ -73,9 +73,10 @@ inline void FillPixels(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
         dst[i] = value;
 }
 
-// Combines pen pixel `pixel` into dst[0..n) through the raster operation: one loop per
-// mode, so that no pixel pays for choosing the operation.
-void CombinePixels(std::uint32_t* dst, std::size_t n, std::uint32_t pixel, TPenMode mode);
+// Combines pen pixel `pixel` into the n pixels dst[0], dst[stride], ... through the
+// raster operation: one loop per mode, so that no pixel pays for choosing the operation.
+void CombinePixels(std::uint32_t* dst, std::size_t n, std::ptrdiff_t stride, std::uint32_t pixel,
+                   TPenMode mode);
 
 // The device pixel of a colour: system colours resolved, then stored as $00RRGGBB.
 inline std::uint32_t PixelOf(TColor color) {
@@ -120,11 +121,25 @@ public:
         if (mode == pmCopy)
             FillPixels(dst, n, pixel & 0x00FFFFFFu);
         else
-            CombinePixels(dst, n, pixel, mode);
+            CombinePixels(dst, n, 1, pixel, mode);
+    }
+    // Writes pixels y0..y1-1 of column x through the raster operation, clipped.
+    void VSpan(std::int64_t x, std::int64_t y0, std::int64_t y1, std::uint32_t pixel,
+               TPenMode mode) {
+        if (x < clip_.Left || x >= clip_.Right) return;
+        y0 = std::max<std::int64_t>(y0, clip_.Top);
+        y1 = std::min<std::int64_t>(y1, clip_.Bottom);
+        if (y0 >= y1) return;
+        CombinePixels(pixels_ + y0 * width_ + x, static_cast<std::size_t>(y1 - y0), width_, pixel,
+                      mode);
     }
     // Fills [left, right) x [top, bottom), clipped.
     void FillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                   std::uint32_t pixel, TPenMode mode);
+
+    // The address of pixel (x, y), which the caller has clipped already; the next row
+    // is Width() pixels further on.
+    std::uint32_t* At(std::int64_t x, std::int64_t y) { return pixels_ + y * width_ + x; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }

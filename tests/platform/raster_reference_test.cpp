@@ -1,11 +1,13 @@
-// The fast fill paths of the rasterizer against straightforward versions kept here as
+// The fast paths of the rasterizer against straightforward versions kept here as
 // references: the polygon scan with its active edge list against a scan that intersects
-// every edge with every row afresh and sorts the crossings, and the span and rectangle
-// fills with their wide stores and per-mode loops against one ApplyRop2 per pixel.
-// Random shapes (seeded) cover crossing edges, far-away and huge coordinates, sub-pixel
-// vertices, narrowed clips and every pen mode.
+// every edge with every row afresh and sorts the crossings; the span and rectangle fills
+// with their wide stores and per-mode loops against one ApplyRop2 per pixel; and the
+// 1-pixel line with its runs and address walk against the pixel rule evaluated for each
+// pixel. Random shapes (seeded) cover crossing edges, far-away and huge coordinates,
+// sub-pixel vertices, narrowed clips and every pen mode.
 
 #include "platform/detail/raster_fill.h"
+#include "platform/detail/raster_line.h"
 #include "platform/detail/raster_surface.h"
 #include "platform/graphics.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -215,6 +218,79 @@ TEST(SpanFill, RectanglesEqualOneOperationPerPixelInEveryMode) {
         const std::int64_t last = caseNo % 2 == 0 ? bottom : top + 1;
         for (std::int64_t y = top; y < last; ++y)
             ReferenceSpan(*expected, surface.Clip(), y, left, right, pixel, mode);
+        ExpectSamePixels(*actual, *expected, caseNo);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The line rule pixel by pixel: pixel k of n = max(|dx|, |dy|) steps along the longer
+// axis, the other coordinate k * d / n rounded to nearest with halves down, every pixel
+// through the clip test of Plot.
+void ReferenceLine(RasterSurface& surface, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                   std::int64_t y1, const raster::CosmeticPen& pen, std::int64_t& patternPos) {
+    const std::int64_t dx = x1 - x0;
+    const std::int64_t dy = y1 - y0;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const std::int64_t n = xMajor ? std::abs(dx) : std::abs(dy);
+    const std::int64_t d = xMajor ? dy : dx;
+    const std::int64_t step = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t start = patternPos;
+    patternPos += n;
+    for (std::int64_t k = 0; k < n; ++k) {
+        const auto minor = static_cast<std::int64_t>(CeilDiv(i128{2} * k * d - n, i128{2} * n));
+        const std::int64_t x = xMajor ? x0 + k * step : x0 + minor;
+        const std::int64_t y = xMajor ? y0 + minor : y0 + k * step;
+        const bool solid = pen.style == psSolid || pen.style == psInsideFrame;
+        if (solid || raster::PatternOn(pen.style, start + k))
+            surface.Plot(x, y, pen.pixel, pen.mode);
+        else if (pen.opaqueGaps)
+            surface.Plot(x, y, pen.gapPixel, pen.mode);
+    }
+}
+
+TEST(CosmeticLine, EqualsThePixelRuleOnRandomLines) {
+    // Slanted, horizontal and vertical lines inside the bitmap (the address walk and the
+    // runs), crossing its edges and passing outside it (the clipped walk), in every
+    // style, mode and direction.
+    std::mt19937_64 random(31);
+    constexpr int kWidth = 31;
+    constexpr int kHeight = 19;
+    constexpr TPenStyle kStyles[] = {psSolid, psInsideFrame, psDash,
+                                     psDot,   psDashDot,     psDashDotDot};
+    for (int caseNo = 0; caseNo < 4000; ++caseNo) {
+        const int spread = caseNo % 3 == 0 ? 3 : 1;
+        auto coordinate = [&](int size) {
+            return static_cast<std::int64_t>(random() % (size * spread)) - (spread - 1) * size / 2;
+        };
+        const std::int64_t x0 = coordinate(kWidth);
+        const std::int64_t y0 = coordinate(kHeight);
+        std::int64_t x1 = coordinate(kWidth);
+        std::int64_t y1 = coordinate(kHeight);
+        if (caseNo % 4 == 1) x1 = x0;
+        if (caseNo % 4 == 2) y1 = y0;
+        raster::CosmeticPen pen;
+        pen.pixel = static_cast<std::uint32_t>(random());
+        pen.style = kStyles[random() % 6];
+        pen.mode = kAllModes[random() % 16];
+        pen.opaqueGaps = random() % 2 == 0;
+        pen.gapPixel = static_cast<std::uint32_t>(random());
+        const auto startPos = static_cast<std::int64_t>(random() % 50);
+        std::mt19937_64 fill(caseNo);
+        auto actual = RandomBitmap(kWidth, kHeight, fill);
+        fill.seed(caseNo);
+        auto expected = RandomBitmap(kWidth, kHeight, fill);
+        const TRect clip =
+            caseNo % 5 == 0 ? RandomClip(kWidth, kHeight, random) : TRect{0, 0, kWidth, kHeight};
+
+        RasterSurface fast(actual.get());
+        fast.IntersectClip(clip);
+        std::int64_t fastPos = startPos;
+        raster::DrawCosmeticLine(fast, x0, y0, x1, y1, pen, fastPos);
+        RasterSurface reference(expected.get());
+        reference.IntersectClip(clip);
+        std::int64_t referencePos = startPos;
+        ReferenceLine(reference, x0, y0, x1, y1, pen, referencePos);
+        ASSERT_EQ(fastPos, referencePos) << "case " << caseNo;
         ExpectSamePixels(*actual, *expected, caseNo);
         if (HasFatalFailure()) return;
     }
