@@ -43,20 +43,23 @@ i128 CeilDiv(i128 num, i128 den) {
 }
 
 // The straightforward pixel writer: one raster operation per pixel.
-void ReferenceSpan(TBitmap& bitmap, const TRect& clip, std::int64_t y, std::int64_t x0,
-                   std::int64_t x1, std::uint32_t pixel, TPenMode mode) {
+void ReferenceSpan(RasterSurface& surface, std::int64_t y, std::int64_t x0, std::int64_t x1,
+                   std::uint32_t pixel, TPenMode mode) {
+    const TRect clip = surface.Clip();
     if (y < clip.Top || y >= clip.Bottom) return;
     x0 = std::max<std::int64_t>(x0, clip.Left);
     x1 = std::min<std::int64_t>(x1, clip.Right);
-    std::uint32_t* row = bitmap.ScanLine(static_cast<int>(y));
-    for (std::int64_t x = x0; x < x1; ++x)
-        row[x] = raster::ApplyRop2(mode, pixel, row[x]);
+    for (std::int64_t x = x0; x < x1; ++x) {
+        std::uint32_t& d = *surface.At(x, y);
+        d = raster::ApplyRop2(mode, pixel, d);
+    }
 }
 
 // The straightforward even-odd scan: for every row inside the clip, the crossing of
 // every edge is computed with one division, and the sorted crossings pair up into spans.
-void ReferencePolygon(TBitmap& bitmap, const TRect& clip, const std::vector<FixedPoint>& points,
-                      int shift, std::uint32_t pixel, TPenMode mode) {
+void ReferencePolygon(RasterSurface& surface, const std::vector<FixedPoint>& points, int shift,
+                      std::uint32_t pixel, TPenMode mode) {
+    const TRect clip = surface.Clip();
     if (points.size() < 3 || clip.Left >= clip.Right || clip.Top >= clip.Bottom) return;
     const i128 unit = i128{1} << shift;
     std::int64_t minY = points[0].y;
@@ -84,13 +87,14 @@ void ReferencePolygon(TBitmap& bitmap, const TRect& clip, const std::vector<Fixe
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-            ReferenceSpan(bitmap, clip, row, xs[i], xs[i + 1], pixel, mode);
+            ReferenceSpan(surface, row, xs[i], xs[i + 1], pixel, mode);
     }
 }
 
 // A bitmap of random 32-bit pixels, the unused top byte included, so that every raster
 // operation shows what it did.
-std::unique_ptr<TBitmap> RandomBitmap(int width, int height, std::mt19937_64& random) {
+std::unique_ptr<TBitmap> RandomBitmap(int width, int height, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
     auto bitmap = std::make_unique<TBitmap>(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -98,12 +102,29 @@ std::unique_ptr<TBitmap> RandomBitmap(int width, int height, std::mt19937_64& ra
     return bitmap;
 }
 
-void ExpectSamePixels(const TBitmap& actual, const TBitmap& expected, int caseNo) {
-    for (int y = 0; y < expected.Height(); ++y)
-        for (int x = 0; x < expected.Width(); ++x)
-            ASSERT_EQ(actual.ScanLine(y)[x], expected.ScanLine(y)[x])
-                << "case " << caseNo << " at (" << x << ", " << y << ")";
-}
+// Two bitmaps with the same random pixels, one drawn by the fast path and one by the
+// reference, each with a surface clipped to `clip`.
+struct TwinSurfaces {
+    TwinSurfaces(int width, int height, std::uint64_t seed, const TRect& clip)
+        : actual(RandomBitmap(width, height, seed)), expected(RandomBitmap(width, height, seed)),
+          fast(actual.get()), reference(expected.get()) {
+        fast.IntersectClip(clip);
+        reference.IntersectClip(clip);
+    }
+
+    // Stops at the first pixel that differs.
+    void ExpectSamePixels(int caseNo) const {
+        for (int y = 0; y < expected->Height(); ++y)
+            for (int x = 0; x < expected->Width(); ++x)
+                ASSERT_EQ(actual->ScanLine(y)[x], expected->ScanLine(y)[x])
+                    << "case " << caseNo << " at (" << x << ", " << y << ")";
+    }
+
+    std::unique_ptr<TBitmap> actual;
+    std::unique_ptr<TBitmap> expected;
+    RasterSurface fast;
+    RasterSurface reference;
+};
 
 // Clips to test against: the whole bitmap, an inner rectangle, a sliver and nothing.
 TRect RandomClip(int width, int height, std::mt19937_64& random) {
@@ -168,19 +189,12 @@ TEST(PolygonScan, EqualsTheRowByRowReferenceOnRandomPolygons) {
         }
         const TPenMode mode = kAllModes[random() % 16];
         const auto pixel = static_cast<std::uint32_t>(random());
-        std::mt19937_64 fill(caseNo);
-        auto actual = RandomBitmap(kWidth, kHeight, fill);
-        fill.seed(caseNo);
-        auto expected = RandomBitmap(kWidth, kHeight, fill);
-        const TRect clip = RandomClip(kWidth, kHeight, random);
-
-        RasterSurface surface(actual.get());
-        surface.IntersectClip(clip);
-        raster::Coverage coverage(surface);
+        TwinSurfaces twins(kWidth, kHeight, caseNo, RandomClip(kWidth, kHeight, random));
+        raster::Coverage coverage(twins.fast);
         coverage.AddPolygon(points, shift);
-        coverage.Paint(surface, pixel, mode);
-        ReferencePolygon(*expected, surface.Clip(), points, shift, pixel, mode);
-        ExpectSamePixels(*actual, *expected, caseNo);
+        coverage.Paint(twins.fast, pixel, mode);
+        ReferencePolygon(twins.reference, points, shift, pixel, mode);
+        twins.ExpectSamePixels(caseNo);
         if (HasFatalFailure()) return;
     }
 }
@@ -202,23 +216,17 @@ TEST(SpanFill, RectanglesEqualOneOperationPerPixelInEveryMode) {
         }
         const TPenMode mode = kAllModes[caseNo % 16];
         const auto pixel = static_cast<std::uint32_t>(random());
-        std::mt19937_64 fill(caseNo);
-        auto actual = RandomBitmap(kWidth, kHeight, fill);
-        fill.seed(caseNo);
-        auto expected = RandomBitmap(kWidth, kHeight, fill);
         const TRect clip =
             caseNo % 3 == 0 ? RandomClip(kWidth, kHeight, random) : TRect{0, 0, kWidth, kHeight};
-
-        RasterSurface surface(actual.get());
-        surface.IntersectClip(clip);
+        TwinSurfaces twins(kWidth, kHeight, caseNo, clip);
         if (caseNo % 2 == 0)
-            surface.FillRect(left, top, right, bottom, pixel, mode);
+            twins.fast.FillRect(left, top, right, bottom, pixel, mode);
         else
-            surface.HSpan(left, right, top, pixel, mode);
+            twins.fast.HSpan(left, right, top, pixel, mode);
         const std::int64_t last = caseNo % 2 == 0 ? bottom : top + 1;
         for (std::int64_t y = top; y < last; ++y)
-            ReferenceSpan(*expected, surface.Clip(), y, left, right, pixel, mode);
-        ExpectSamePixels(*actual, *expected, caseNo);
+            ReferenceSpan(twins.reference, y, left, right, pixel, mode);
+        twins.ExpectSamePixels(caseNo);
         if (HasFatalFailure()) return;
     }
 }
@@ -275,23 +283,15 @@ TEST(CosmeticLine, EqualsThePixelRuleOnRandomLines) {
         pen.opaqueGaps = random() % 2 == 0;
         pen.gapPixel = static_cast<std::uint32_t>(random());
         const auto startPos = static_cast<std::int64_t>(random() % 50);
-        std::mt19937_64 fill(caseNo);
-        auto actual = RandomBitmap(kWidth, kHeight, fill);
-        fill.seed(caseNo);
-        auto expected = RandomBitmap(kWidth, kHeight, fill);
         const TRect clip =
             caseNo % 5 == 0 ? RandomClip(kWidth, kHeight, random) : TRect{0, 0, kWidth, kHeight};
-
-        RasterSurface fast(actual.get());
-        fast.IntersectClip(clip);
+        TwinSurfaces twins(kWidth, kHeight, caseNo, clip);
         std::int64_t fastPos = startPos;
-        raster::DrawCosmeticLine(fast, x0, y0, x1, y1, pen, fastPos);
-        RasterSurface reference(expected.get());
-        reference.IntersectClip(clip);
+        raster::DrawCosmeticLine(twins.fast, x0, y0, x1, y1, pen, fastPos);
         std::int64_t referencePos = startPos;
-        ReferenceLine(reference, x0, y0, x1, y1, pen, referencePos);
+        ReferenceLine(twins.reference, x0, y0, x1, y1, pen, referencePos);
         ASSERT_EQ(fastPos, referencePos) << "case " << caseNo;
-        ExpectSamePixels(*actual, *expected, caseNo);
+        twins.ExpectSamePixels(caseNo);
         if (HasFatalFailure()) return;
     }
 }
