@@ -10,15 +10,27 @@ namespace vcl {
 // TControl
 // ===================================================================================
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {
+TControl::TControl(TComponent* owner)
+    : TComponent(owner), constraints_(std::make_unique<TSizeConstraints>()) {
     font_.SetOnChange([this](TObject*) { FontValuesChanged(); });
+    // New limits apply to the current size.
+    constraints_->SetOnChange([this](TObject*) { SetBounds(left_, top_, width_, height_); });
 }
 
 TControl::~TControl() {
     if (parent_) {
-        auto& siblings = parent_->controls_;
+        TWinControl* parent = parent_;
+        auto& siblings = parent->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
+        if (align_ != alNone && !parent->IsDestroying()) {
+            // The siblings take the space that is free now. A destructor cannot report
+            // a failure: should the layout fail, the siblings keep their bounds.
+            try {
+                parent->Realign();
+            } catch (...) {
+            }
+        }
     }
     LeaveHosts(true);
 }
@@ -38,6 +50,10 @@ THost* TControl::HostToTell() {
         toldHosts_.emplace_back(host, serial);
     }
     return host;
+}
+
+void TControl::TellHostChanged() {
+    if (THost* host = HostToTell()) host->ControlChanged(this);
 }
 
 void TControl::LeaveHosts(bool destroyed) {
@@ -61,33 +77,76 @@ void TControl::LeaveHosts(bool destroyed) {
 void TControl::SetBounds(int left, int top, int width, int height) {
     left = std::clamp(left, -MaxControlCoord, MaxControlCoord);
     top = std::clamp(top, -MaxControlCoord, MaxControlCoord);
-    width = std::clamp(width, 0, MaxControlSize);
-    height = std::clamp(height, 0, MaxControlSize);
+    const TSize limited = constraints_->Constrain(std::clamp(width, 0, MaxControlSize),
+                                                  std::clamp(height, 0, MaxControlSize));
+    width = std::min(limited.cx, MaxControlSize);
+    height = std::min(limited.cy, MaxControlSize);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
 
     const bool resized = width != width_ || height != height_;
     // The surface is resized first: if that fails, nothing has changed yet.
-    if (resized && surface_) surface_->SetSize(width, height);
+    if (resized && surface_)
+        surface_->SetSize(std::max(0, width - nonClientWidth_),
+                          std::max(0, height - nonClientHeight_));
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
-    if (THost* host = HostToTell()) host->ControlChanged(this);
-    if (resized) Resize();
+    TellHostChanged();
+    if (resized) {
+        if (auto* container = dynamic_cast<TWinControl*>(this)) container->Realign();
+        Resize();
+    }
+    RequestAlign();
+}
+
+void TControl::SetClientSize(int width, int height) {
+    SetBounds(left_, top_, width + nonClientWidth_, height + nonClientHeight_);
+}
+
+void TControl::SetNonClientSize(int width, int height) {
+    width = std::clamp(width, 0, MaxControlSize);
+    height = std::clamp(height, 0, MaxControlSize);
+    if (width == nonClientWidth_ && height == nonClientHeight_) return;
+    nonClientWidth_ = width;
+    nonClientHeight_ = height;
+    if (surface_) surface_->SetSize(ClientWidth(), ClientHeight());
+    if (auto* container = dynamic_cast<TWinControl*>(this)) container->Realign();
+}
+
+void TControl::SetAlign(TAlign value) {
+    if (value == align_) return;
+    const TAlign old = align_;
+    align_ = value;
+    const auto isEdge = [](TAlign a) { return a != alNone && a != alClient; };
+    const auto isHorizontalEdge = [](TAlign a) { return a == alTop || a == alBottom; };
+    if (!IsLoading() && isEdge(old) && isEdge(value) &&
+        isHorizontalEdge(old) != isHorizontalEdge(value))
+        SetBounds(left_, top_, height_, width_);
+    if (parent_ != nullptr) parent_->AlignControls(this);
+}
+
+void TControl::SetConstraints(const TSizeConstraints* value) {
+    if (value != nullptr) constraints_->Assign(value);
+}
+
+void TControl::RequestAlign() {
+    if (align_ != alNone && parent_ != nullptr) parent_->AlignControls(this);
 }
 
 void TControl::SetVisible(bool value) {
     if (value == visible_) return;
     visible_ = value;
     if (!visible_) leftPressed_ = false;
-    if (THost* host = HostToTell()) host->ControlChanged(this);
+    TellHostChanged();
+    RequestAlign();
 }
 
 void TControl::SetEnabled(bool value) {
     if (value == enabled_) return;
     enabled_ = value;
     if (!enabled_) leftPressed_ = false;
-    if (THost* host = HostToTell()) host->ControlChanged(this);
+    TellHostChanged();
 }
 
 void TControl::SetColor(TColor value) {
@@ -102,8 +161,8 @@ void TControl::SetEmbedded(bool value) {
     embedded_ = value;
     if (embedded_)
         LeaveHosts(false);
-    else if (THost* host = HostToTell())
-        host->ControlChanged(this);
+    else
+        TellHostChanged();
 }
 
 void TControl::SetParent(TWinControl* value) {
@@ -114,14 +173,18 @@ void TControl::SetParent(TWinControl* value) {
             throw EInvalidOperation(
                 "A control cannot have itself or one of its children as its parent");
     }
-    if (parent_) {
-        auto& siblings = parent_->controls_;
+    TWinControl* old = parent_;
+    if (old) {
+        auto& siblings = old->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = value;
     if (parent_) parent_->controls_.push_back(this);
     AdoptParentFont();
-    if (THost* host = HostToTell()) host->ControlChanged(this);
+    TellHostChanged();
+    // The space this control took in its old parent is free again.
+    if (old != nullptr && align_ != alNone) old->Realign();
+    RequestAlign();
 }
 
 void TControl::SetCursor(TCursor value) {
@@ -167,7 +230,7 @@ void TControl::FontValuesChanged() {
 }
 
 TBitmap* TControl::Surface() {
-    if (!surface_) surface_ = std::make_unique<TBitmap>(width_, height_);
+    if (!surface_) surface_ = std::make_unique<TBitmap>(ClientWidth(), ClientHeight());
     return surface_.get();
 }
 
@@ -203,17 +266,19 @@ void TControl::PaintParentBackground() {
     TBitmap* surface = Surface();
     const TColor behind = parent_ ? parent_->Color() : color_;
     const std::uint32_t fill = ColorToPixel(ColorToRGB(behind));
-    for (int y = 0; y < height_; ++y)
-        std::fill_n(surface->ScanLine(y), width_, fill);
+    const int width = surface->Width();
+    const int height = surface->Height();
+    for (int y = 0; y < height; ++y)
+        std::fill_n(surface->ScanLine(y), width, fill);
     // Surface() of the parent would allocate one: only a picture that exists is copied.
     if (parent_ != nullptr && parent_->SurfaceAllocated()) {
         const TBitmap* picture = parent_->surface_.get();
         // The part of the control that lies on the parent's picture, in the
         // control's coordinates.
         const int x0 = std::max(0, -left_);
-        const int x1 = std::min(width_, picture->Width() - left_);
+        const int x1 = std::min(width, picture->Width() - left_);
         const int y0 = std::max(0, -top_);
-        const int y1 = std::min(height_, picture->Height() - top_);
+        const int y1 = std::min(height, picture->Height() - top_);
         for (int y = y0; y < y1; ++y)
             if (x1 > x0)
                 std::copy_n(picture->ScanLine(top_ + y) + left_ + x0, x1 - x0,
@@ -246,7 +311,7 @@ void TControl::MouseButtonUp(TMouseButton button, TShiftState shift, int x, int 
     shift.Exclude(ButtonShiftFlag(button));
     if (button == mbLeft && leftPressed_) {
         leftPressed_ = false;
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) Click();
+        if (x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight()) Click();
     }
     MouseUp(button, shift, x, y);
 }

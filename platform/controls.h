@@ -3,8 +3,10 @@
 //
 // Contents
 //   1. Cursors, mouse buttons, shift state, dialog codes
-//   2. TControl: bounds, visibility, painting surface, mouse handling
-//   3. TWinControl, TCustomControl, TGraphicControl
+//   2. Alignment and size constraints
+//   3. TControl: bounds, visibility, painting surface, mouse handling
+//   4. TWinControl (with the layout of aligned children), TCustomControl,
+//      TGraphicControl
 //
 // Every control paints into a surface bitmap of its own size through Canvas(); the
 // host (platform/host.h) shows that surface on the screen and feeds mouse input back
@@ -14,8 +16,10 @@
 #include "platform/classes.h"
 #include "platform/flag_set.h"
 #include "platform/graphics.h"
+#include "platform/notifying.h"
 #include "platform/sysutils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -105,14 +109,65 @@ using TMouseEvent =
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 
 // ===================================================================================
-// 2. TControl
+// 2. Alignment and size constraints
+// ===================================================================================
+
+// Where a control lies in its parent: alNone keeps its own bounds; the others make it
+// fill the top, bottom, left or right edge of the space its parent leaves over, or
+// (alClient) all of that space. See TWinControl::Realign for the layout.
+enum TAlign : std::uint8_t {
+    alNone,
+    alTop,
+    alBottom,
+    alLeft,
+    alRight,
+    alClient,
+};
+
+// Limits of a control's Width and Height; 0 means no limit. SetBounds keeps the size
+// within them. Negative values are taken as 0. Setting a maximum below the minimum
+// lowers the minimum to it, setting a minimum above the maximum raises the maximum, so
+// a minimum never exceeds a set maximum. Every change of a value notifies OnChange;
+// Assign copies the four values and notifies once.
+class TSizeConstraints : public TNotifying<TSizeConstraints> {
+public:
+    int MinWidth() const { return minWidth_; }
+    void SetMinWidth(int value);
+    int MinHeight() const { return minHeight_; }
+    void SetMinHeight(int value);
+    int MaxWidth() const { return maxWidth_; }
+    void SetMaxWidth(int value);
+    int MaxHeight() const { return maxHeight_; }
+    void SetMaxHeight(int value);
+
+    // width and height within the limits.
+    TSize Constrain(int width, int height) const;
+
+protected:
+    void AssignFrom(const TSizeConstraints& source) override;
+
+private:
+    // Sets the minimum or the maximum of one pair of limits.
+    void SetLimit(int& minimum, int& maximum, bool settingMinimum, int value);
+
+    int minWidth_ = 0;
+    int minHeight_ = 0;
+    int maxWidth_ = 0;
+    int maxHeight_ = 0;
+};
+
+// ===================================================================================
+// 3. TControl
 // ===================================================================================
 
 class TWinControl;
 class THost;
 
-// The base of every visible component. Left and Top are relative to the parent, in
-// pixels; Width and Height are the size of the control and of its surface.
+// The base of every visible component. Left and Top are relative to the parent's
+// client area, in pixels; Width and Height are the size of the control. The client
+// area is the control less its non-client frame (a form's borders and caption bar,
+// none for other controls); the surface has the client area's size, and children lie
+// in it.
 //
 // Painting: Paint draws the whole control into Canvas(), the canvas of the surface
 // bitmap. Components call Paint directly whenever they change; Invalidate asks the
@@ -160,9 +215,24 @@ public:
     void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
     void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
     TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
-    TRect ClientRect() const { return {0, 0, width_, height_}; }
-    int ClientWidth() const { return width_; }
-    int ClientHeight() const { return height_; }
+    TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+    int ClientWidth() const { return std::max(0, width_ - nonClientWidth_); }
+    int ClientHeight() const { return std::max(0, height_ - nonClientHeight_); }
+    // Sizes the control so that its client area gets the given size (the frame added).
+    void SetClientWidth(int value) { SetClientSize(value, ClientHeight()); }
+    void SetClientHeight(int value) { SetClientSize(ClientWidth(), value); }
+    void SetClientSize(int width, int height);
+
+    // Where the control lies in its parent; default alNone. A change lays out the
+    // parent's aligned children; a change between a top/bottom and a left/right
+    // alignment swaps the control's width and height first, as on the platform.
+    TAlign Align() const { return align_; }
+    virtual void SetAlign(TAlign value);
+    // Limits of the size (all 0 at first: none). A change of them applies them to the
+    // current size at once. SetConstraints copies the values (null is ignored).
+    TSizeConstraints* Constraints() { return constraints_.get(); }
+    const TSizeConstraints* Constraints() const { return constraints_.get(); }
+    void SetConstraints(const TSizeConstraints* value);
 
     // The setters of Visible, Enabled, Color, Font and Cursor are virtual: components
     // that give these properties rules of their own override them and call the
@@ -232,11 +302,13 @@ public:
     void SetOnMouseUp(TMouseEvent handler) { onMouseUp_ = std::move(handler); }
 
     // --- operations -----------------------------------------------------------------
-    // Moves and sizes the control (values clamped as stated above). When the size
-    // changes, the surface is resized (keeping the overlapping pixels, new ones white)
-    // and Resize runs; the host is told of any change. Unchanged bounds do nothing. If
-    // the surface cannot be allocated the old bounds stay and EOutOfResources is
-    // raised.
+    // Moves and sizes the control (values clamped as stated above, then kept within
+    // Constraints). When the size changes, the surface is resized (keeping the
+    // overlapping pixels, new ones white), the control's own aligned children are laid
+    // out again and Resize runs; the host is told of any change, and an aligned
+    // control's parent lays out its aligned children again. Unchanged bounds do
+    // nothing. If the surface cannot be allocated the old bounds stay and
+    // EOutOfResources is raised.
     virtual void SetBounds(int left, int top, int width, int height);
 
     // Draws the control into Canvas(). The default draws nothing.
@@ -287,6 +359,16 @@ protected:
     // parent presents a new picture or changes its Color.
     void PaintParentBackground();
 
+    // Tells the current host that something it shows of the control has changed
+    // (THost::ControlChanged); nothing for an embedded control.
+    void TellHostChanged();
+
+    // The size of the non-client frame (a form's borders and caption bar): the client
+    // area is that much narrower and lower than the control. Default 0 x 0.
+    void SetNonClientSize(int width, int height);
+    int NonClientWidth() const { return nonClientWidth_; }
+    int NonClientHeight() const { return nonClientHeight_; }
+
 private:
     friend class TWinControl;
     bool ReceivesInput() const { return visible_ && enabled_; }
@@ -302,6 +384,9 @@ private:
     // Tells every host this control has told about itself (those that still exist)
     // that it leaves them; destroyed says why.
     void LeaveHosts(bool destroyed);
+    // An aligned control's parent lays out its aligned children (this one first
+    // among equals).
+    void RequestAlign();
 
     int left_ = 0;
     int top_ = 0;
@@ -315,10 +400,14 @@ private:
     bool embedded_ = false;
     bool showsParent_ = false; // PaintParentBackground has been used
     TColor color_ = clBtnFace;
+    TAlign align_ = alNone;
+    int nonClientWidth_ = 0;
+    int nonClientHeight_ = 0;
     TCursor cursor_ = crDefault;
     TWinControl* parent_ = nullptr;
     TFont font_;
     std::unique_ptr<TBitmap> surface_;
+    std::unique_ptr<TSizeConstraints> constraints_;
     // The hosts told about this control, each with its serial number (THost::Serial),
     // so that a host destroyed meanwhile, or a new one at the same address, is skipped.
     std::vector<std::pair<THost*, std::uint64_t>> toldHosts_;
@@ -332,7 +421,7 @@ private:
 };
 
 // ===================================================================================
-// 3. TWinControl, TCustomControl, TGraphicControl
+// 4. TWinControl, TCustomControl, TGraphicControl
 // ===================================================================================
 
 // An opaque window handle of the host; 0 means none.
@@ -359,15 +448,49 @@ public:
     // Whether control lies in this one, directly or further down (not this one itself).
     bool ContainsControl(const TControl* control) const;
 
+    // --- layout of the aligned children ----------------------------------------------
+    // Lays out the visible aligned children in the align rectangle (the client area
+    // less what AdjustClientRect takes), as the platform does: first the top-aligned
+    // ones from the top edge down, in the order of their Top; then the bottom-aligned
+    // ones from the bottom edge up, the one with the lowest bottom edge first; then
+    // the left-aligned ones from the left edge in the order of their Left; then the
+    // right-aligned ones from the right edge, the one with the rightmost right edge
+    // first; then the client-aligned ones fill what is left (each of them all of it).
+    // Equal positions keep the order of Controls for top and left, and the reverse
+    // order for bottom and right (the later control lies nearer the edge); a control
+    // whose change asked for the layout goes first among equals. Each control keeps
+    // its extent across the edge (a top-aligned one its Height) and gets the free
+    // extent along it; where that is negative it keeps its own. A control that its
+    // Constraints keep from the size it was given takes the space it really has.
+    // Invisible controls take no space and are not moved; alNone ones are not moved.
+    // Nothing happens while this control is loading (Loaded lays out) or while
+    // DisableAlign is in force (the last EnableAlign lays out what was asked for).
+    // Layout requests that arise from the layout itself are not repeated.
+    void Realign();
+    void DisableAlign() { ++alignDisabled_; }
+    void EnableAlign();
+    // The rectangle the aligned children share.
+    TRect AlignRect() const;
+
 protected:
     // Creates the window through the host. Overrides call the default first and then
     // do what needs the window.
     virtual void CreateWnd();
+    // Shrinks the client rectangle to what the aligned children may use (a panel's
+    // bevels and border). The default leaves it.
+    virtual void AdjustClientRect(TRect& rect) const;
+    // Lays out the aligned children after the stored properties have been applied.
+    void Loaded() override;
 
 private:
     friend class TControl;
     void DestroyHandle();
+    // Realign with first as the control that asked for it (nullptr: none).
+    void AlignControls(TControl* first);
 
+    int alignDisabled_ = 0;
+    bool alignRequested_ = false; // asked for while disabled
+    bool aligning_ = false;
     HWND handle_ = 0;
     THost* handleHost_ = nullptr; // the host that created the window, which destroys it
     std::vector<TControl*> controls_;

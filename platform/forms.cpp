@@ -2,6 +2,37 @@
 
 namespace vcl {
 
+// --- form ----------------------------------------------------------------------------
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+    TWinControl::SetVisible(false);
+    SetNonClientSize(FrameWidth, FrameHeight);
+    SetBounds(0, 0, FrameWidth, FrameHeight);
+}
+
+void TForm::SetCaption(const std::string& value) {
+    if (value == caption_) return;
+    caption_ = value;
+    TellHostChanged();
+}
+
+void TForm::SetVisible(bool value) {
+    const bool showing = value && !Visible();
+    TWinControl::SetVisible(value);
+    if (showing) DoShow();
+}
+
+void TForm::DoShow() {
+    if (onShow_) onShow_(this);
+}
+
+void TForm::Paint() {
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(ClientRect());
+}
+
 // --- application ---------------------------------------------------------------------
 
 void TApplication::ProcessMessages() {

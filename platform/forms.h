@@ -1,6 +1,12 @@
 #pragma once
-// The application object and the screen: message processing, exception handling and
-// the cursor table, all served by the current host (platform/host.h).
+// Forms, the application object and the screen: top-level windows; message
+// processing, exception handling and the cursor table, all served by the current host
+// (platform/host.h).
+//
+// Contents
+//   1. TForm
+//   2. TApplication
+//   3. TScreen
 
 #include "platform/controls.h"
 #include "platform/host.h"
@@ -9,8 +15,59 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace vcl {
+
+// ===================================================================================
+// 1. TForm
+// ===================================================================================
+
+// A top-level window. Width and Height are its outer size, frame and caption bar
+// included; its children lie in the client area, which is FrameWidth narrower and
+// FrameHeight lower (so that a 750 x 600 window has a client area of 732 x 555, as on
+// the platform). Headless and in a window the layout is the same: the host sizes the
+// form through SetBounds or SetClientSize and the form lays out its aligned children.
+class TForm : public TWinControl {
+public:
+    // The frame of the platform's sizeable window with a caption bar: 9 pixels at the
+    // left, right and bottom, 36 at the top (borders and caption bar).
+    static constexpr int FrameWidth = 18;
+    static constexpr int FrameHeight = 45;
+
+    // Hidden until shown, colour clBtnFace, no caption, size 0 x 0 (frame included,
+    // so the client area starts empty).
+    explicit TForm(TComponent* owner);
+
+    // The title of the window; default empty. A change tells the host.
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& value);
+
+    // Called each time the form goes from hidden to visible, after the host has been
+    // told.
+    const TNotifyEvent& OnShow() const { return onShow_; }
+    void SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
+
+    // Makes the form visible (OnShow when it was hidden) or hides it.
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    void SetVisible(bool value) override;
+
+    // Fills the client area with Color.
+    void Paint() override;
+
+protected:
+    // Raises OnShow.
+    virtual void DoShow();
+
+private:
+    std::string caption_;
+    TNotifyEvent onShow_;
+};
+
+// ===================================================================================
+// 2. TApplication
+// ===================================================================================
 
 class TApplication : public TObject {
 public:
@@ -28,6 +85,10 @@ public:
     // loop does with everything it dispatches. Returns whether action finished normally.
     bool Protect(TObject* sender, const std::function<void()>& action);
 };
+
+// ===================================================================================
+// 3. TScreen
+// ===================================================================================
 
 // The screen: its resolution and the cursor table.
 //

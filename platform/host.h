@@ -100,7 +100,8 @@ public:
     // calls of the components' setters reach the screen too. Must not call back into
     // the control; to read the pixels, a host uses Surface(), which does not call this.
     virtual void PresentControl(TControl* control) = 0;
-    // Bounds, visibility, enabled state or parent of control changed.
+    // Bounds, visibility, enabled state, parent or caption (of a form) of control
+    // changed.
     virtual void ControlChanged(TControl* control) = 0;
     // control is being destroyed: forget every reference to it (pending repaints,
     // widgets). Its window has been destroyed already; the timers it owns stop
