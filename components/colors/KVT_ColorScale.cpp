@@ -49,7 +49,7 @@ int Coord(std::int64_t v) {
 // Construction
 // ===================================================================================
 
-TColorScale::TColorScale(vcl::TComponent* owner) : vcl::TCustomControl(owner) {
+TColorScale::TColorScale(vcl::TComponent* owner) : TOwnClassAssign(owner) {
     // The scale does not exist yet, so this places the control without arranging it.
     SetBounds(Left(), Top(), kDefaultWidth, kDefaultHeight);
 
@@ -315,56 +315,42 @@ void TColorScale::ArrangeScale() {
 // Overrides
 // ===================================================================================
 
-void TColorScale::Assign(const vcl::TPersistent* source) {
-    const auto* src = dynamic_cast<const TColorScale*>(source);
-    if (src == nullptr) {
-        vcl::TCustomControl::Assign(source);
-        return;
-    }
-    if (src != this) {
-        frameStyle_ = src->frameStyle_;
-        shadowColor_ = src->shadowColor_;
-        highlightColor_ = src->highlightColor_;
-        colorScheme_ = src->colorScheme_;
-        onDataRendered_ = src->onDataRendered_;
-        caption_ = src->caption_;
-        captionColor_ = src->captionColor_;
-        captionPosX_ = src->captionPosX_;
-        captionPosY_ = src->captionPosY_;
-        captionSize_ = src->captionSize_;
-        captionStyle_ = src->captionStyle_;
-        scaleRangeLow_ = src->scaleRangeLow_;
-        scaleRangeHigh_ = src->scaleRangeHigh_;
-        crossHair_->Assign(src->crossHair_.get());
-        extendColors_ = src->extendColors_;
-        marginTop_ = src->marginTop_;
-        marginBottom_ = src->marginBottom_;
-        marginLeft_ = src->marginLeft_;
-        marginRight_ = src->marginRight_;
-        mouseAction_ = src->mouseAction_;
-        dragPart_ = src->dragPart_;
-        framedColorScale_ = src->framedColorScale_;
-        colorLow_ = src->colorLow_;
-        colorHigh_ = src->colorHigh_;
-        orientation_ = src->orientation_;
-        colorSclBkgd_ = src->colorSclBkgd_;
-        colorOfScale_ = src->colorOfScale_;
-        onMouseMoveInScale_ = src->onMouseMoveInScale_;
-        onCrossHairMove_ = src->onCrossHairMove_;
-        onZoomPan_ = src->onZoomPan_;
-        scale_->Assign(src->scale_);
-        colorArray_->Assign(src->colorArray_.get());
-        // The copied scale was arranged for the other legend's size and orientation.
-        ArrangeScale();
-    }
+void TColorScale::AssignFrom(const TColorScale& source) {
+    frameStyle_ = source.frameStyle_;
+    shadowColor_ = source.shadowColor_;
+    highlightColor_ = source.highlightColor_;
+    colorScheme_ = source.colorScheme_;
+    onDataRendered_ = source.onDataRendered_;
+    caption_ = source.caption_;
+    captionColor_ = source.captionColor_;
+    captionPosX_ = source.captionPosX_;
+    captionPosY_ = source.captionPosY_;
+    captionSize_ = source.captionSize_;
+    captionStyle_ = source.captionStyle_;
+    scaleRangeLow_ = source.scaleRangeLow_;
+    scaleRangeHigh_ = source.scaleRangeHigh_;
+    crossHair_->Assign(source.crossHair_.get());
+    extendColors_ = source.extendColors_;
+    marginTop_ = source.marginTop_;
+    marginBottom_ = source.marginBottom_;
+    marginLeft_ = source.marginLeft_;
+    marginRight_ = source.marginRight_;
+    mouseAction_ = source.mouseAction_;
+    dragPart_ = source.dragPart_;
+    framedColorScale_ = source.framedColorScale_;
+    colorLow_ = source.colorLow_;
+    colorHigh_ = source.colorHigh_;
+    orientation_ = source.orientation_;
+    colorSclBkgd_ = source.colorSclBkgd_;
+    colorOfScale_ = source.colorOfScale_;
+    onMouseMoveInScale_ = source.onMouseMoveInScale_;
+    onCrossHairMove_ = source.onCrossHairMove_;
+    onZoomPan_ = source.onZoomPan_;
+    scale_->Assign(source.scale_);
+    colorArray_->Assign(source.colorArray_.get());
+    // The copied scale was arranged for the other legend's size and orientation.
+    ArrangeScale();
     Paint();
-}
-
-void TColorScale::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* other = dynamic_cast<TColorScale*>(dest))
-        other->Assign(this);
-    else
-        vcl::TCustomControl::AssignTo(dest);
 }
 
 void TColorScale::SetBounds(int left, int top, int width, int height) {

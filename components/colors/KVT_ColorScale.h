@@ -25,6 +25,7 @@
 #include "components/colors/KVT_kvtcolors.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
+#include "platform/notifying.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,7 +54,7 @@ using TMouseMoveInColorScaleEvent = std::function<void(vcl::TObject* sender, boo
 // 2. TColorScale
 // ===================================================================================
 
-class TColorScale : public vcl::TCustomControl {
+class TColorScale : public vcl::TOwnClassAssign<TColorScale, vcl::TCustomControl> {
 public:
     // Raised while painting, after the caption, with the off-screen canvas (the legend's
     // own event type; the chart's painting events carry more).
@@ -172,9 +173,6 @@ public:
     double ShownRangeHigh() const;
 
     // --- overrides ----------------------------------------------------------------------
-    // From another legend: its values, crosshair, scale and colours (without their
-    // notifications), then a repaint. Any other source raises the assignment error.
-    void Assign(const vcl::TPersistent* source) override;
     // The platform's placement, then the scale is arranged for the new size.
     void SetBounds(int left, int top, int width, int height) override;
     // Paints the whole legend into the off-screen bitmap and copies it onto the canvas.
@@ -182,7 +180,11 @@ public:
     void Paint() override;
 
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // From another legend (Assign): its values, event handlers, crosshair, scale and
+    // colours, without their notifications; then the scale is arranged for this
+    // legend's size and the legend repaints. Any other source raises the assignment
+    // error.
+    void AssignFrom(const TColorScale& source) override;
     void WMMouseMove(vcl::TShiftState shift, int x, int y) override;
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void MouseMove(vcl::TShiftState shift, int x, int y) override;
