@@ -2,9 +2,10 @@
 // TextHeight and TextExtent on top of the font engine and the clipping layer.
 
 #include "platform/detail/font_engine.h"
-#include "platform/graphics.h"
 #include "platform/detail/raster_fill.h"
 #include "platform/detail/raster_surface.h"
+#include "platform/graphics.h"
+#include "platform/rtl_math.h"
 
 #include <algorithm>
 #include <array>
@@ -21,11 +22,6 @@ std::shared_ptr<text::SizedFont> SizedFontOf(TFont& font) {
     const TFontStyles style = font.Style();
     return text::AcquireFont({font.Name(), font.Height(), style.Contains(fsBold),
                               style.Contains(fsItalic), font.Orientation()});
-}
-
-int SaturateToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
 }
 
 // Maps text space (u along the base line, v down across it, both relative to the
@@ -194,7 +190,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const std::u32string chars = text::DecodeText(text);
     raster::RasterSurface surface(target_);
     DrawText(surface, *font, textAlign_, font_.Style(), x, y, chars, ColorsOf(brush_, font_));
-    penPos_ = {SaturateToInt(std::int64_t{x} + font->TextWidth(chars)), y};
+    penPos_ = {IntClamped(std::int64_t{x} + font->TextWidth(chars)), y};
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "platform/rtl_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -79,6 +80,15 @@ int RoundToIntClamped(long double x) {
 int TruncToIntClamped(long double x) {
     if (std::isnan(x)) return 0;
     return ClampToPixelRange(std::trunc(x));
+}
+
+int PixelCoordClamped(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, -kPixelCoordLimit, kPixelCoordLimit));
+}
+
+int IntClamped(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 } // namespace vcl

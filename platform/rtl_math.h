@@ -40,4 +40,9 @@ inline constexpr int kPixelCoordLimit = 1'000'000'000;
 int RoundToIntClamped(long double x);
 int TruncToIntClamped(long double x);
 
+// A 64-bit sum of coordinates, margins or sizes back to an int: limited to
+// +-kPixelCoordLimit (PixelCoordClamped) or to the int range (IntClamped).
+int PixelCoordClamped(std::int64_t v);
+int IntClamped(std::int64_t v);
+
 } // namespace vcl

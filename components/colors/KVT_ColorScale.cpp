@@ -29,20 +29,6 @@ constexpr int kMaxMinTicks = 10;
 constexpr long double kLowEndMark = 0.42L;
 constexpr long double kHighEndMark = 0.58L;
 
-// Margins and sizes are ints, but their sums and differences need not be: they are
-// formed in 64 bits and brought back here.
-int ToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
-// A coordinate handed to the canvas: far outside the bitmap is as good as anywhere
-// outside it, and keeps the canvas arithmetic in range.
-int Coord(std::int64_t v) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, -vcl::kPixelCoordLimit, vcl::kPixelCoordLimit));
-}
-
 } // namespace
 
 // ===================================================================================
@@ -204,33 +190,33 @@ void TColorScale::SetColorLow(double value) {
 
 void TColorScale::SetMarginTop(int value) {
     if (value == marginTop_) return;
-    marginTop_ = std::min(value, ToInt(std::int64_t{Height()} - marginBottom_ - 1));
+    marginTop_ = std::min(value, vcl::IntClamped(std::int64_t{Height()} - marginBottom_ - 1));
     if (Vertical()) scale_->SetMarginTop(marginTop_);
     Paint();
 }
 
 void TColorScale::SetMarginBottom(int value) {
     if (value == marginBottom_) return;
-    marginBottom_ = std::min(value, ToInt(std::int64_t{Height()} - marginTop_ - 1));
+    marginBottom_ = std::min(value, vcl::IntClamped(std::int64_t{Height()} - marginTop_ - 1));
     if (Vertical())
         scale_->SetMarginBottom(marginBottom_);
     else
-        scale_->SetMarginTop(ToInt(std::int64_t{Height()} - marginBottom_));
+        scale_->SetMarginTop(vcl::IntClamped(std::int64_t{Height()} - marginBottom_));
     Paint();
 }
 
 void TColorScale::SetMarginLeft(int value) {
     if (value == marginLeft_) return;
-    marginLeft_ = std::min(value, ToInt(std::int64_t{Width()} - marginRight_ - 1));
+    marginLeft_ = std::min(value, vcl::IntClamped(std::int64_t{Width()} - marginRight_ - 1));
     if (!Vertical()) scale_->SetMarginLeft(marginLeft_);
     Paint();
 }
 
 void TColorScale::SetMarginRight(int value) {
     if (value == marginRight_) return;
-    marginRight_ = std::min(value, ToInt(std::int64_t{Width()} - marginLeft_ - 1));
+    marginRight_ = std::min(value, vcl::IntClamped(std::int64_t{Width()} - marginLeft_ - 1));
     if (Vertical())
-        scale_->SetMarginLeft(ToInt(std::int64_t{Width()} - marginRight_));
+        scale_->SetMarginLeft(vcl::IntClamped(std::int64_t{Width()} - marginRight_));
     else
         scale_->SetMarginRight(marginRight_);
     Paint();
@@ -298,14 +284,14 @@ void TColorScale::ArrangeScale() {
         // Axis along the bar's right edge, labels in the right margin.
         scale_->SetScaleType(sctYL);
         scale_->SetBounds(scale_->Left(), scale_->Top(), Width(), Height());
-        scale_->SetMarginLeft(ToInt(w - marginRight_));
+        scale_->SetMarginLeft(vcl::IntClamped(w - marginRight_));
         scale_->SetMarginTop(marginTop_);
         scale_->SetMarginBottom(marginBottom_);
     } else {
         // Axis along the bar's lower edge, labels in the bottom margin.
         scale_->SetScaleType(sctXT);
         scale_->SetBounds(0, scale_->Top(), Width(), Height());
-        scale_->SetMarginTop(ToInt(h - marginBottom_));
+        scale_->SetMarginTop(vcl::IntClamped(h - marginBottom_));
         scale_->SetMarginLeft(marginLeft_);
         scale_->SetMarginRight(marginRight_);
     }
@@ -422,11 +408,11 @@ void TColorScale::PaintBar(vcl::TCanvas* canvas) {
     const std::int64_t limit = vertical ? h - 1 : w - 1;
     auto across = [&](std::int64_t p) {
         if (vertical) {
-            canvas->MoveTo(Coord(left), Coord(p));
-            canvas->LineTo(Coord(right), Coord(p));
+            canvas->MoveTo(vcl::PixelCoordClamped(left), vcl::PixelCoordClamped(p));
+            canvas->LineTo(vcl::PixelCoordClamped(right), vcl::PixelCoordClamped(p));
         } else {
-            canvas->MoveTo(Coord(p), Coord(top));
-            canvas->LineTo(Coord(p), Coord(bottom));
+            canvas->MoveTo(vcl::PixelCoordClamped(p), vcl::PixelCoordClamped(top));
+            canvas->LineTo(vcl::PixelCoordClamped(p), vcl::PixelCoordClamped(bottom));
         }
     };
     // Lines at every p in from..to (both included), in one colour.
@@ -465,9 +451,11 @@ void TColorScale::PaintBar(vcl::TCanvas* canvas) {
         canvas->Pen()->SetColor(colorOfScale_);
         canvas->Brush()->SetStyle(vcl::bsClear);
         if (vertical)
-            canvas->Rectangle(Coord(left), Coord(top), Coord(right + 1), Coord(bottom));
+            canvas->Rectangle(vcl::PixelCoordClamped(left), vcl::PixelCoordClamped(top),
+                              vcl::PixelCoordClamped(right + 1), vcl::PixelCoordClamped(bottom));
         else
-            canvas->Rectangle(Coord(left), Coord(top), Coord(right), Coord(bottom + 1));
+            canvas->Rectangle(vcl::PixelCoordClamped(left), vcl::PixelCoordClamped(top),
+                              vcl::PixelCoordClamped(right), vcl::PixelCoordClamped(bottom + 1));
     }
 }
 
@@ -481,12 +469,12 @@ void TColorScale::PaintCrossHair(vcl::TCanvas* canvas) {
     pen->SetStyle(crossHair_->LineType());
     if (Vertical()) {
         const int p = scale_->ValueToPixel(crossHair_->PosY());
-        canvas->MoveTo(Coord(inset + marginLeft_ + 1), p);
-        canvas->LineTo(Coord(std::int64_t{Width()} - marginRight_ - inset), p);
+        canvas->MoveTo(vcl::PixelCoordClamped(inset + marginLeft_ + 1), p);
+        canvas->LineTo(vcl::PixelCoordClamped(std::int64_t{Width()} - marginRight_ - inset), p);
     } else {
         const int p = scale_->ValueToPixel(crossHair_->PosX());
-        canvas->MoveTo(p, Coord(inset + marginTop_ + 1));
-        canvas->LineTo(p, Coord(std::int64_t{Height()} - marginBottom_ - inset));
+        canvas->MoveTo(p, vcl::PixelCoordClamped(inset + marginTop_ + 1));
+        canvas->LineTo(p, vcl::PixelCoordClamped(std::int64_t{Height()} - marginBottom_ - inset));
     }
     pen->SetWidth(1);
     pen->SetStyle(vcl::psSolid);

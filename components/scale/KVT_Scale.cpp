@@ -616,8 +616,7 @@ int TScale::BaseLine(int offsetX, int offsetY) const {
         b = std::int64_t{offsetX} + Width() - marginRight_ - 1;
         break;
     }
-    return static_cast<int>(
-        std::clamp<std::int64_t>(b, -vcl::kPixelCoordLimit, vcl::kPixelCoordLimit));
+    return vcl::PixelCoordClamped(b);
 }
 
 void TScale::DrawBaseLine(vcl::TCanvas* canvas, int offsetX, int offsetY) {

@@ -8,11 +8,6 @@ namespace kvt {
 
 namespace {
 
-int ClampCoord(std::int64_t v) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, -vcl::kPixelCoordLimit, vcl::kPixelCoordLimit));
-}
-
 // Position of the anchor along the axis between the two margins (start, middle, end).
 std::int64_t AnchorAlongAxis(TScaleUnitAnchor anchor, std::int64_t extent, std::int64_t marginStart,
                              std::int64_t marginEnd) {
@@ -44,7 +39,7 @@ vcl::TPoint ScaleCaptionOrigin(const TScaleCaptionGeometry& g, TScaleUnitAnchor 
         x -= textWidth;
     else if (alignment == vcl::taCenter)
         x -= textWidth / 2;
-    return {ClampCoord(x), ClampCoord(y)};
+    return {vcl::PixelCoordClamped(x), vcl::PixelCoordClamped(y)};
 }
 
 } // namespace kvt

@@ -49,11 +49,6 @@ void StripTrailingZeros(std::string& text) {
     if (!text.empty() && text.back() == '.') text.pop_back();
 }
 
-int ClampToPixelRange(std::int64_t v) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, -vcl::kPixelCoordLimit, vcl::kPixelCoordLimit));
-}
-
 } // namespace
 
 std::string FormatTickValue(long double value, int decimals) {
@@ -164,7 +159,7 @@ vcl::TPoint TickLabelTopLeft(TScaleType scaleType, const TickLabelBox& box) {
         break;
     }
     }
-    return {ClampToPixelRange(left), ClampToPixelRange(top)};
+    return {vcl::PixelCoordClamped(left), vcl::PixelCoordClamped(top)};
 }
 
 } // namespace kvt

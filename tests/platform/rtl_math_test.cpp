@@ -125,4 +125,32 @@ TEST(RtlMathTest, ClampedPixelConversions) {
     }
 }
 
+struct IntegerClampCase {
+    std::int64_t v;
+    int pixel;   // PixelCoordClamped
+    int integer; // IntClamped
+};
+
+TEST(RtlMathTest, ClampedIntegerConversions) {
+    constexpr int kLimit = vcl::kPixelCoordLimit;
+    constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+    constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+    const IntegerClampCase cases[] = {
+        {0, 0, 0},
+        {-7, -7, -7},
+        {kLimit, kLimit, kLimit},
+        {std::int64_t{kLimit} + 1, kLimit, kLimit + 1},
+        {-std::int64_t{kLimit} - 1, -kLimit, -kLimit - 1},
+        {kIntMax, kLimit, static_cast<int>(kIntMax)},
+        {kIntMax + 1, kLimit, static_cast<int>(kIntMax)},
+        {kIntMin - 1, -kLimit, static_cast<int>(kIntMin)},
+        {std::numeric_limits<std::int64_t>::max(), kLimit, static_cast<int>(kIntMax)},
+        {std::numeric_limits<std::int64_t>::min(), -kLimit, static_cast<int>(kIntMin)},
+    };
+    for (const IntegerClampCase& c : cases) {
+        EXPECT_EQ(vcl::PixelCoordClamped(c.v), c.pixel) << c.v;
+        EXPECT_EQ(vcl::IntClamped(c.v), c.integer) << c.v;
+    }
+}
+
 } // namespace
