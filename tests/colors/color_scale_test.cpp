@@ -86,6 +86,36 @@ TEST(LegendProperties, NewLegendHasItsAxisAlongTheBar) {
     EXPECT_NE(legend.Surface()->ScanLine(20)[100] & 0xFFFFFFu, 0u);
 }
 
+// The legend paints its scale into its own bitmap on every repaint, copying its font
+// into it first, and places it on every SetBounds: none of that reaches the host, which
+// shows no window of the scale's. Only the legend itself is presented.
+TEST(LegendProperties, EmbeddedScaleCausesNoHostTraffic) {
+    vcl::TNullHost host;
+    vcl::TScopedHost scoped(&host);
+    TColorScale legend(nullptr);
+    auto* scale = dynamic_cast<vcl::TControl*>(legend.FindComponent("ColorScale"));
+    ASSERT_NE(scale, nullptr);
+    const int changesBefore = host.ChangeCount(scale);
+    const int presentsBefore = host.PresentCount(scale);
+    const int legendPresentsBefore = host.PresentCount(&legend);
+    for (int step = 0; step < 8; ++step) {
+        legend.Font()->SetHeight(-11 - step % 3);
+        legend.SetBounds(step, 0, 200 + step, 100);
+        legend.SetOrientation(step % 2 == 0 ? csoVertical : csoHorizontal);
+        legend.SetMarginRight(30 + step);
+        legend.SetRanges(-step, step);
+        legend.SetMinTicks(2 + step);
+        legend.Paint();
+    }
+    host.RunPendingRepaints();
+    EXPECT_EQ(host.ChangeCount(scale) - changesBefore, 0);
+    EXPECT_EQ(host.PresentCount(scale) - presentsBefore, 0);
+    EXPECT_FALSE(host.RepaintPending(scale));
+    EXPECT_EQ(host.PendingRepaintCount(), 0);
+    EXPECT_FALSE(scale->SurfaceAllocated()); // it drew into the legend's bitmap only
+    EXPECT_GT(host.PresentCount(&legend), legendPresentsBefore);
+}
+
 // ===================================================================================
 // Setters: compare or always repaint
 // ===================================================================================
