@@ -5,9 +5,11 @@
 // ones) with pixel = value * PixPerUnit + PixOffset, or with the natural logarithm of the
 // value on logarithmic scales. ScaleMap holds the two coefficients and nothing else; the
 // scale properties the mapping reads are passed in as a ScaleAxis, so the same map serves
-// the scale control, the chart's axes and the colour legend.
+// the scale control, the chart's axes and the colour legend. The arithmetic is that of
+// AxisMap (axis_map.h), with the coefficients kept as doubles.
 
 #include "components/base/KVT_kvtbase.h"
+#include "components/scale/axis_map.h"
 
 namespace kvt {
 
@@ -37,14 +39,13 @@ public:
     static constexpr double kStartPixOffset = 0.0;
     // Values at or below this threshold have no logarithm on a logarithmic scale; they
     // map to the start pixel 0 (or to the control's width on a reversed scale).
-    static constexpr double kLogFloor = 1e-100;
+    static constexpr double kLogFloor = AxisMap::kLogFloor;
 
     ScaleMap() = default;
-    ScaleMap(double pixPerUnit, double pixOffset)
-        : pixPerUnit_(pixPerUnit), pixOffset_(pixOffset) {}
+    ScaleMap(double pixPerUnit, double pixOffset) : map_(pixPerUnit, pixOffset) {}
 
-    double PixPerUnit() const { return pixPerUnit_; }
-    double PixOffset() const { return pixOffset_; }
+    double PixPerUnit() const { return static_cast<double>(map_.Scale()); }
+    double PixOffset() const { return static_cast<double>(map_.Offset()); }
 
     // Recomputes the coefficients from the axis. The map is left unchanged when the range
     // ends are equal, when a logarithmic axis has a range end that is not positive, when
@@ -67,8 +68,8 @@ public:
     friend bool operator==(const ScaleMap&, const ScaleMap&) = default;
 
 private:
-    double pixPerUnit_ = kStartPixPerUnit;
-    double pixOffset_ = kStartPixOffset;
+    // Coefficients that are doubles, held in the extended fields of the shared map.
+    AxisMap map_{kStartPixPerUnit, kStartPixOffset};
 };
 
 } // namespace kvt
