@@ -1,5 +1,7 @@
 #include "components/scale/KVT_Scale.h"
 
+#include "components/base/printer_font.h"
+
 #include "platform/forms.h"
 #include "platform/printers.h"
 #include "platform/rtl_math.h"
@@ -647,14 +649,7 @@ void TScale::DrawCaption(vcl::TCanvas* canvas, int baseLine) {
 }
 
 void TScale::DrawScale(vcl::TCanvas* canvas, int offsetX, int offsetY) {
-    if (vcl::IsPrinterCanvas(canvas)) {
-        // Keep the font's point size on paper: the size is applied at the printer's
-        // resolution (the font's height follows its pixels per inch).
-        vcl::TFont* font = canvas->Font();
-        font->SetPixelsPerInch(vcl::Screen()->PixelsPerInch());
-        font->SetPixelsPerInch(vcl::Printer()->PixelsPerInchY());
-        font->SetSize(Font()->Size());
-    }
+    KeepPointSizeOnPrinter(canvas, Font()->Size());
     canvas->Brush()->SetStyle(transparent_ ? vcl::bsClear : vcl::bsSolid);
     if (!IsVerticalScale(scaleType_) && minTicks_ != 0)
         minTicks_ = std::clamp(minTicks_, kMinMinTicks, kMaxDrawMinTicks);
