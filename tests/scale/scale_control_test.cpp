@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "platform/printers.h"
 #include "platform/rtl_datetime.h"
+#include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
 
@@ -26,60 +27,12 @@ using namespace kvt;
 using vcl::TBitmap;
 using vcl::TRect;
 
-using PixelSet = std::set<std::pair<int, int>>;
-
-std::uint32_t Px(vcl::TColor color) {
-    return vcl::ColorToPixel(vcl::ColorToRGB(color));
-}
-
-// Every pixel of the bitmap that differs from the background.
-PixelSet InkPixels(const TBitmap& bitmap, std::uint32_t background) {
-    PixelSet ink;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            if (bitmap.ScanLine(y)[x] != background) ink.insert({x, y});
-    return ink;
-}
-
-// The bounding box of the pixels inside window that differ from the background; an
-// empty rectangle when there are none.
-TRect InkBox(const TBitmap& bitmap, const TRect& window, std::uint32_t background) {
-    TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (int y = std::max(window.Top, 0); y < std::min(window.Bottom, bitmap.Height()); ++y)
-        for (int x = std::max(window.Left, 0); x < std::min(window.Right, bitmap.Width()); ++x)
-            if (bitmap.ScanLine(y)[x] != background) {
-                box.Left = std::min(box.Left, x);
-                box.Top = std::min(box.Top, y);
-                box.Right = std::max(box.Right, x + 1);
-                box.Bottom = std::max(box.Bottom, y + 1);
-            }
-    if (box.Left == INT_MAX) return {};
-    return box;
-}
-
-// The ink box of text written at (x, y) with the scale's font on a blank background:
-// where the scale's label must appear when the scale places it at (x, y).
-TRect ReferenceTextBox(const TScale& scale, int x, int y, const std::string& text,
-                       vcl::TColor background) {
-    TBitmap ref(scale.Width() + 200, scale.Height() + 200);
-    vcl::TCanvas* c = ref.Canvas();
-    c->Brush()->SetColor(background);
-    c->FillRect({0, 0, ref.Width(), ref.Height()});
-    c->Font()->Assign(scale.Font());
-    c->TextOut(x + 100, y + 100, text);
-    TRect box = InkBox(ref, {0, 0, ref.Width(), ref.Height()}, Px(background));
-    box.Left -= 100;
-    box.Right -= 100;
-    box.Top -= 100;
-    box.Bottom -= 100;
-    return box;
-}
-
-vcl::TSize TextSize(const TScale& scale, const std::string& text) {
-    TBitmap b(1, 1);
-    b.Canvas()->Font()->Assign(scale.Font());
-    return b.Canvas()->TextExtent(text);
-}
+using test_support::InkBox;
+using test_support::InkPixels;
+using test_support::PixelSet;
+using test_support::Px;
+using test_support::ReferenceTextBox;
+using test_support::TextSize;
 
 // A standalone scale with its window, painted at once by its setters.
 std::unique_ptr<TScale> MakeScale(int width, int height, TScaleType type) {
@@ -720,7 +673,7 @@ TEST_F(LabelPlacement, HorizontalCentredAndKeptInside) {
         const TBitmap& s = *scale->Surface();
         for (double v : {0.0, 40.0, 100.0}) {
             const std::string text = v == 0 ? "0" : v == 40 ? "40" : "100";
-            const vcl::TSize size = TextSize(*scale, text);
+            const vcl::TSize size = TextSize(*scale->Font(), text);
             const int p = scale->ValueToPixel(v);
             const int hw = size.cx / 2;
             // Centred on the tick but never left of x = 2; ending at about W - 2 at the
@@ -729,7 +682,7 @@ TEST_F(LabelPlacement, HorizontalCentredAndKeptInside) {
             const int top = c.type == sctXT ? b + 7 : b - size.cy - 7;
             const TRect window{left - 3, top, left + size.cx + 3, top + size.cy};
             EXPECT_EQ(InkBox(s, window, white),
-                      ReferenceTextBox(*scale, left, top, text, vcl::clWhite))
+                      ReferenceTextBox(*scale->Font(), left, top, text))
                 << c.type << " " << v << " margins " << c.marginLeft;
         }
     }
@@ -740,16 +693,16 @@ TEST_F(LabelPlacement, VerticalBesideTheBaseLine) {
         auto scale = Scale(type, 20, 20);
         scale->SetShortTicks(false);
         const int b = type == sctYL ? 20 : 80 - 20 - 1;
-        const int h0 = TextSize(*scale, "0").cy;
+        const int h0 = TextSize(*scale->Font(), "0").cy;
         for (double v : {0.0, 60.0, 100.0}) {
             const std::string text = v == 0 ? "0" : v == 60 ? "60" : "100";
-            const int w = TextSize(*scale, text).cx;
+            const int w = TextSize(*scale->Font(), text).cx;
             const int p = scale->ValueToPixel(v);
             const int left = type == sctYL ? b + 8 : b - w - 8;
             const int top = p - h0 / 2;
             const TRect window{left - 2, top - 1, left + w + 2, top + h0 + 1};
             EXPECT_EQ(InkBox(*scale->Surface(), window, Px(vcl::clWhite)),
-                      ReferenceTextBox(*scale, left, top, text, vcl::clWhite))
+                      ReferenceTextBox(*scale->Font(), left, top, text))
                 << type << " " << v;
         }
     }
@@ -892,13 +845,13 @@ TEST(ScaleDateTime, HoursWithDatesBelowTheTimes) {
     // The date lies one text line below the time at the first tick.
     const int b = 20;
     const int p = scale->ValueToPixel(38353);
-    const vcl::TSize date = TextSize(*scale, "01-Jan-2005");
+    const vcl::TSize date = TextSize(*scale->Font(), "01-Jan-2005");
     const int hw = date.cx / 2;
     const int left = p - std::min(hw, p - 2);
     const int top = b + date.cy + 7;
     EXPECT_EQ(InkBox(*scale->Surface(), {left - 2, top, left + date.cx + 2, top + date.cy},
                      Px(vcl::clWhite)),
-              ReferenceTextBox(*scale, left, top, "01-Jan-2005", vcl::clWhite));
+              ReferenceTextBox(*scale->Font(), left, top, "01-Jan-2005"));
 }
 
 TEST(ScaleDateTime, VerticalDatesOneLineAboveTheTimes) {
@@ -913,21 +866,21 @@ TEST(ScaleDateTime, VerticalDatesOneLineAboveTheTimes) {
         const int b = type == sctYL ? 20 : 150 - 20 - 1;
         const int p = scale->ValueToPixel(38353);
         const std::string date = "01-Jan-2005";
-        const vcl::TSize size = TextSize(*scale, date);
+        const vcl::TSize size = TextSize(*scale->Font(), date);
         const int left = type == sctYL ? b + 8 : b - size.cx - 8;
         const int top = p - 3 * (size.cy / 2);
         EXPECT_EQ(InkBox(*scale->Surface(), {left - 2, top, left + size.cx + 2, top + size.cy},
                          Px(vcl::clWhite)),
-                  ReferenceTextBox(*scale, left, top, date, vcl::clWhite))
+                  ReferenceTextBox(*scale->Font(), left, top, date))
             << type;
         // The time label below it, centred on the tick with its own height.
-        const vcl::TSize time = TextSize(*scale, "00:00");
+        const vcl::TSize time = TextSize(*scale->Font(), "00:00");
         const int timeLeft = type == sctYL ? b + 8 : b - time.cx - 8;
         const int timeTop = p - time.cy / 2;
         EXPECT_EQ(InkBox(*scale->Surface(),
                          {timeLeft - 1, timeTop, timeLeft + time.cx + 1, timeTop + time.cy},
                          Px(vcl::clWhite)),
-                  ReferenceTextBox(*scale, timeLeft, timeTop, "00:00", vcl::clWhite))
+                  ReferenceTextBox(*scale->Font(), timeLeft, timeTop, "00:00"))
             << type;
     }
 }
@@ -949,21 +902,21 @@ TEST(ScaleDateTime, InvalidRangeMessage) {
         const TBitmap& s = *scale->Surface();
         if (!vertical) {
             const std::string text = "invalid DateTime scale";
-            const vcl::TSize size = TextSize(*scale, text);
+            const vcl::TSize size = TextSize(*scale->Font(), text);
             const int b = 60 - 20 - 1;
             const int left = p0 - size.cx / 2;
             EXPECT_EQ(InkBox(s, {0, 0, 300, 60}, Px(vcl::clWhite)),
-                      ReferenceTextBox(*scale, left, b + 7, text, vcl::clWhite));
+                      ReferenceTextBox(*scale->Font(), left, b + 7, text));
         } else {
             const int b = type == sctYL ? 20 : 120 - 20 - 1;
-            const int h = TextSize(*scale, "T").cy;
+            const int h = TextSize(*scale->Font(), "T").cy;
             const std::vector<std::string> words{"invalid", "DateTime", "scale"};
             for (size_t i = 0; i < words.size(); ++i) {
-                const int w = TextSize(*scale, words[i]).cx;
+                const int w = TextSize(*scale->Font(), words[i]).cx;
                 const int left = type == sctYL ? b + 2 : b - w - 2;
                 const int top = p0 - h + static_cast<int>(i) * h;
                 EXPECT_EQ(InkBox(s, {left - 1, top, left + w + 1, top + h}, Px(vcl::clWhite)),
-                          ReferenceTextBox(*scale, left, top, words[i], vcl::clWhite))
+                          ReferenceTextBox(*scale->Font(), left, top, words[i]))
                     << words[i];
             }
         }
@@ -1020,13 +973,13 @@ TEST(ScaleCaption, AnchorsAndAlignments) {
         scale->SetCaptionAnchor(c.anchor);
         scale->SetCaptionAlignment(c.alignment);
         scale->SetCaption("Volt");
-        const int w = TextSize(*scale, "Volt").cx;
+        const int w = TextSize(*scale->Font(), "Volt").cx;
         const int left = c.alignment == vcl::taLeftJustify    ? c.anchorX
                          : c.alignment == vcl::taRightJustify ? c.anchorX - w
                                                               : c.anchorX - w / 2;
         EXPECT_EQ(
             InkBox(*scale->Surface(), {0, 0, scale->Width(), scale->Height()}, Px(vcl::clWhite)),
-            ReferenceTextBox(*scale, left, c.anchorY, "Volt", vcl::clWhite))
+            ReferenceTextBox(*scale->Font(), left, c.anchorY, "Volt"))
             << c.type << " " << c.anchor << " " << c.alignment;
     }
 }
@@ -1149,7 +1102,7 @@ TEST(ScalePrinter, LabelsAtThePrinterResolution) {
     EXPECT_EQ(font->Height(), -vcl::MulDiv(scale.Font()->Size(), printer->PixelsPerInchY(), 72));
     // The labels are correspondingly large on the page.
     const TRect ink = InkBox(*printer->Page(), {0, 0, 800, 300 - 20 - 8}, Px(vcl::clWhite));
-    EXPECT_GT(ink.Height(), 3 * TextSize(scale, "0").cy);
+    EXPECT_GT(ink.Height(), 3 * TextSize(*scale.Font(), "0").cy);
     printer->EndDoc();
 }
 
