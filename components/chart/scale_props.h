@@ -123,6 +123,12 @@ public:
     void ClearLoadingFlag() { loading_ = false; }
     // Calls OnChange(this) when assigned.
     using TNotifying::Changed;
+    // Writes the range ends as given, without the setters' rules and without
+    // notification: the chart stores ranges it has already checked this way.
+    void StoreRange(double low, double high) {
+        rangeLow_ = low;
+        rangeHigh_ = high;
+    }
 
 protected:
     // --- overrides ----------------------------------------------------------------------

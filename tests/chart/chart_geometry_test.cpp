@@ -1,0 +1,346 @@
+// Geometry of the chart: the data area, the layers' world/pixel mapping, the range
+// rules and the placement of the internal scales.
+
+#include "components/chart/KVT_rchart.h"
+#include "platform/rtl_math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace kvt;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A chart with its window (so it paints) at the given size and margins.
+std::unique_ptr<TCustomRChart> MakeChart(int width, int height, int ml, int mr, int mt, int mb,
+                                         int shadow) {
+    auto chart = std::make_unique<TCustomRChart>(nullptr);
+    chart->HandleNeeded();
+    chart->SetMarginLeft(ml);
+    chart->SetMarginRight(mr);
+    chart->SetMarginTop(mt);
+    chart->SetMarginBottom(mb);
+    chart->SetShadowWidth(shadow);
+    chart->SetBounds(0, 0, width, height);
+    return chart;
+}
+
+TEST(ChartGeometryTest, DataAreaOfTheDemoSizeAndItsCorners) {
+    auto chart = MakeChart(582, 386, 40, 16, 25, 28, 1);
+    // One world unit per pixel: x 0..525 over columns 40..565, y 0..332 over rows 357..25.
+    chart->SetLayerRange(1, 0, 0, 525, 332);
+    EXPECT_EQ(chart->DataWidth(), 526);
+    EXPECT_EQ(chart->DataHeight(), 333);
+    chart->Paint();
+    EXPECT_EQ(chart->DataBitmap()->Width(), 526);
+    EXPECT_EQ(chart->DataBitmap()->Height(), 333);
+    struct Case {
+        double x, y;
+        int px, py;
+    } const cases[] = {
+        {0, 332, 40, 25},         // low x at the left column, high y at the top row
+        {525, 0, 565, 357},       // high x at the right column, low y at the bottom row
+        {262.5, 166.5, 302, 190}, // 302.5 and 190.5: halves to even
+        {261.5, 165.5, 302, 192}, // 301.5 and 191.5
+    };
+    for (const Case& c : cases) {
+        int px = 0, py = 0;
+        chart->WorldToPixel(1, c.x, c.y, px, py);
+        EXPECT_EQ(px, c.px) << c.x;
+        EXPECT_EQ(py, c.py) << c.y;
+    }
+}
+
+TEST(ChartGeometryTest, PixelToWorldInvertsTheMapOnEveryLayerAndBothForms) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, -2, -1, 2, 1);
+    chart->SetLayerRange(5, 100, 0, 0, 10); // reversed x
+    chart->SetLayerRange(3, 1, 1, 1000, 10);
+    chart->ScalePropsX(3)->SetLogarithmic(true);
+    for (int layer : {1, 3, 5}) {
+        for (int px : {50, 123, 380}) {
+            double x = 0, y = 0;
+            chart->PixelToWorld(layer, px, 77, x, y);
+            int qx = 0, qy = 0;
+            chart->WorldToPixel(layer, x, y, qx, qy);
+            EXPECT_EQ(qx, px) << "layer " << layer;
+            EXPECT_EQ(qy, 77) << "layer " << layer;
+        }
+    }
+    int px = 0, py = 0;
+    chart->WorldToPixel(5, 100, 0, px, py);
+    EXPECT_EQ(px, 50); // the reversed range starts with 100 on the left
+    chart->WorldToPixel(3, 10, 1, px, py);
+    EXPECT_EQ(px, 50 + 110); // one decade of three over 330 pixels
+}
+
+TEST(ChartGeometryTest, LogarithmicValuesWithoutLogarithmGoToTheControlEdge) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, 1, 1, 100, 100);
+    chart->ScalePropsX(1)->SetLogarithmic(true);
+    chart->ScalePropsY(1)->SetLogarithmic(true);
+    struct Case {
+        double x, y;
+        int px, py;
+    } const cases[] = {
+        {0, 0, 0, 300}, // the control's edge, not the data area's
+        {-5, 1e-101, 0, 300},
+        {kNaN, kNaN, 0, 300},
+    };
+    for (const Case& c : cases) {
+        int px = -1, py = -1;
+        chart->WorldToPixel(1, c.x, c.y, px, py);
+        EXPECT_EQ(px, c.px);
+        EXPECT_EQ(py, c.py);
+    }
+    chart->SetLayerRange(1, 100, 100, 1, 1); // reversed: the low end is on the other side
+    int px = -1, py = -1;
+    chart->WorldToPixel(1, 0, 0, px, py);
+    EXPECT_EQ(px, 400);
+    EXPECT_EQ(py, 0);
+}
+
+TEST(ChartGeometryTest, NonFiniteAndHugeWorldValuesGiveLimitedPixels) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, 0, 0, 1, 1);
+    struct Case {
+        double x;
+        int px;
+    } const cases[] = {
+        {kNaN, 0},
+        {kInf, vcl::kPixelCoordLimit},
+        {-kInf, -vcl::kPixelCoordLimit},
+        {1e300, vcl::kPixelCoordLimit},
+        {-1e300, -vcl::kPixelCoordLimit},
+    };
+    for (const Case& c : cases) {
+        int px = 1, py = 1;
+        chart->WorldToPixel(1, c.x, c.x, px, py);
+        EXPECT_EQ(px, c.px) << c.x;
+    }
+}
+
+TEST(ChartGeometryTest, LayerNumbersOutsideTheRangeMapThroughTheNearestLayer) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, 0, 0, 10, 10);
+    chart->SetLayerRange(16, 0, 0, 100, 100);
+    int px = 0, py = 0, qx = 0, qy = 0;
+    chart->WorldToPixel(-3, 10, 10, px, py);
+    chart->WorldToPixel(1, 10, 10, qx, qy);
+    EXPECT_EQ(px, qx);
+    chart->WorldToPixel(99, 100, 100, px, py);
+    chart->WorldToPixel(16, 100, 100, qx, qy);
+    EXPECT_EQ(px, qx);
+    EXPECT_EQ(chart->ScalePropsX(0), chart->ScalePropsX(1));
+    EXPECT_EQ(chart->ScalePropsX(17), chart->ScalePropsX(1));
+    EXPECT_EQ(chart->ScalePropsY(17), chart->ScalePropsY(1));
+}
+
+TEST(ChartGeometryTest, RangeRulesOfSetLayerRange) {
+    struct Case {
+        const char* name;
+        long double xl, yl, xh, yh;
+        double expXl, expXh, expYl, expYh;
+    } const cases[] = {
+        {"empty ranges widened by MinRange", 3, 3, 3, 3, 3 - 5e-11, 3 + 5e-11, 3 - 5e-11,
+         3 + 5e-11},
+        {"x narrower than 0.99 MinRange kept", 0, 0, 1e-12, 1, -1, 1, 0, 1},
+        {"reversed stored as given", 5, 2, -5, -2, 5, -5, 2, -2},
+        {"NaN end leaves that axis", kNaN, 0, 4, 8, -1, 1, 0, 8},
+        {"infinite end leaves that axis", 0, -kInf, 4, 8, 0, 4, -1, 1},
+        {"end beyond double leaves that axis", 0, 0, 1e4000L, 8, -1, 1, 0, 8},
+    };
+    for (const Case& c : cases) {
+        auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+        chart->SetLayerRange(1, -1, -1, 1, 1);
+        chart->SetLayerRange(1, c.xl, c.yl, c.xh, c.yh);
+        EXPECT_DOUBLE_EQ(chart->ScaleX()->RangeLow(), c.expXl) << c.name;
+        EXPECT_DOUBLE_EQ(chart->ScaleX()->RangeHigh(), c.expXh) << c.name;
+        EXPECT_DOUBLE_EQ(chart->ScaleY()->RangeLow(), c.expYl) << c.name;
+        EXPECT_DOUBLE_EQ(chart->ScaleY()->RangeHigh(), c.expYh) << c.name;
+    }
+}
+
+TEST(ChartGeometryTest, LayerZeroSetsEveryLayerAndOtherNumbersNone) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(0, 1, 2, 3, 4);
+    for (int layer = 1; layer <= kChartLayers; ++layer) {
+        EXPECT_EQ(chart->ScalePropsX(layer)->RangeLow(), 1);
+        EXPECT_EQ(chart->ScalePropsY(layer)->RangeHigh(), 4);
+    }
+    chart->SetLayerRange(17, 5, 6, 7, 8);
+    chart->SetLayerRange(-1, 5, 6, 7, 8);
+    EXPECT_EQ(chart->ScalePropsX(1)->RangeLow(), 1);
+    EXPECT_EQ(chart->ScalePropsX(16)->RangeLow(), 1);
+}
+
+TEST(ChartGeometryTest, LogarithmicRangesWidenByAFactorAndKeepEndsWithoutLogarithm) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, 1, 0, 2, 1);
+    chart->ScaleX()->SetLogarithmic(true);
+    chart->SetLayerRange(1, 10, 0, 10, 1);
+    EXPECT_DOUBLE_EQ(chart->ScaleX()->RangeLow(), 10 / 1.1);
+    EXPECT_DOUBLE_EQ(chart->ScaleX()->RangeHigh(), 11);
+    chart->SetLayerRange(1, -4, 0, 50, 1); // the low end has no logarithm: kept
+    EXPECT_DOUBLE_EQ(chart->ScaleX()->RangeLow(), 10 / 1.1);
+    EXPECT_DOUBLE_EQ(chart->ScaleX()->RangeHigh(), 50);
+}
+
+TEST(ChartGeometryTest, LogarithmicAxisWithNonPositiveEndRaisesTheChartError) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, 0, 0, 1, 1);
+    // A chart made in code keeps its axes' loading flag, so the switch is accepted
+    // and the transforms meet the end 0.
+    try {
+        chart->ScaleX()->SetLogarithmic(true);
+        FAIL() << "no error";
+    } catch (const EKVTRChartError& e) {
+        EXPECT_STREQ(e.what(), "Logarithmic axis must not be negative.");
+    }
+}
+
+TEST(ChartGeometryTest, IsometricYRangeFollowsTheXRangeAboutItsMiddle) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    // Data area 331 x 241; the screen's aspect is 1:1.
+    chart->SetIsometric(true);
+    chart->SetLayerRange(1, 0, 10, 331, 20);
+    EXPECT_DOUBLE_EQ(chart->ScaleY()->RangeLow(), 15 - 120.5);
+    EXPECT_DOUBLE_EQ(chart->ScaleY()->RangeHigh(), 15 + 120.5);
+}
+
+TEST(ChartGeometryTest, SetBoundsKeepsRoomForTheDataArea) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 1);
+    chart->SetBounds(0, 0, 10, 10);
+    EXPECT_EQ(chart->Width(), 151);
+    EXPECT_EQ(chart->Height(), 81);
+    EXPECT_EQ(chart->InternalScaleX(7)->Width(), 151);
+    EXPECT_EQ(chart->InternalScaleY(16)->Height(), 81);
+}
+
+TEST(ChartGeometryTest, JointLayerFollowsItsControllerAndIgnoresItsOwnChanges) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, 0, 0, 10, 10);
+    chart->SetLayerRange(2, 5, 5, 6, 6);
+    chart->JointLayers()->SetXControlledBy(2, 1);
+    EXPECT_EQ(chart->ScalePropsX(2)->RangeLow(), 0);
+    EXPECT_EQ(chart->ScalePropsX(2)->RangeHigh(), 10);
+    EXPECT_EQ(chart->ScalePropsY(2)->RangeLow(), 5); // y keeps its own range
+    chart->SetLayerRange(1, -3, 0, 3, 10);
+    EXPECT_EQ(chart->ScalePropsX(2)->RangeLow(), -3);
+    EXPECT_EQ(chart->ScalePropsX(2)->RangeHigh(), 3);
+    chart->SetLayerRange(2, 100, 100, 200, 200); // its own x range is ignored, y moves
+    EXPECT_EQ(chart->ScalePropsX(2)->RangeLow(), -3);
+    EXPECT_EQ(chart->ScalePropsY(2)->RangeLow(), 100);
+}
+
+TEST(ChartGeometryTest, JointSettersReportBrokenJointsAndChangeNothing) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    TJointLayers& j = *chart->JointLayers();
+    j.SetXControlledBy(3, 2);
+    j.SetXControlledBy(5, 2);
+    struct Case {
+        bool x;
+        int n, v;
+        const char* message;
+    } const cases[] = {
+        {true, 4, 3, "Destination layer 3 is already joined"},
+        {true, 2, 4, "Layer 2 is joined by other layers (3, 5)"},
+        {false, 4, 17, "Destination layer 17 is out of range"},
+        {false, 4, 0, "Destination layer 0 is out of range"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.x ? j.SetXControlledBy(c.n, c.v) : j.SetYControlledBy(c.n, c.v);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const EKVTRChartError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    for (int n = 1; n <= kChartLayers; ++n) {
+        EXPECT_EQ(j.XControlledBy(n), n == 3 || n == 5 ? 2 : n);
+        EXPECT_EQ(j.YControlledBy(n), n);
+    }
+}
+
+TEST(ChartGeometryTest, InternalScalesSitAtTheDataAreaEdgesOfTheirLayer) {
+    auto chart = MakeChart(582, 386, 40, 16, 25, 28, 1);
+    struct Case {
+        int layer;
+        bool x;
+        TScaleType type;
+        int baseMargin;          // the margin that places the base line
+        int alongLow, alongHigh; // the margins along the data area
+    } const cases[] = {
+        // x below (sctXT): MarginTop = H - MB - SW; along: ML and MR + SW - 1.
+        {1, true, sctXT, 386 - 28 - 1, 40, 16},
+        // y left (sctYR): MarginRight = W - ML - 1; along: MT and MB + SW - 1.
+        {1, false, sctYR, 582 - 40 - 1, 25, 28},
+        // layers 2 to 4 are put below and left by the layout preset, at ScalePos 0
+        {2, true, sctXT, 386 - 28 - 1, 40, 16},
+        {3, false, sctYR, 582 - 40 - 1, 25, 28},
+        // layer 6: x above (sctXB): MarginBottom = H - MT - 1, two steps of 30 out;
+        // y right (sctYL): MarginLeft = W - MR - SW, two steps of 50 out.
+        {6, true, sctXB, 60 + 386 - 25 - 1, 40, 16},
+        {6, false, sctYL, 100 + 582 - 16 - 1, 25, 28},
+        // layer 7: below and left, three steps out.
+        {7, true, sctXT, 90 + 386 - 28 - 1, 40, 16},
+        {7, false, sctYR, 150 + 582 - 40 - 1, 25, 28},
+    };
+    for (const Case& c : cases) {
+        const TScale& s = c.x ? *chart->InternalScaleX(c.layer) : *chart->InternalScaleY(c.layer);
+        EXPECT_EQ(s.ScaleType(), c.type) << c.layer;
+        int base = 0;
+        switch (c.type) {
+        case sctXB:
+            base = s.MarginBottom();
+            break;
+        case sctXT:
+            base = s.MarginTop();
+            break;
+        case sctYL:
+            base = s.MarginLeft();
+            break;
+        case sctYR:
+            base = s.MarginRight();
+            break;
+        }
+        EXPECT_EQ(base, c.baseMargin) << c.layer << (c.x ? " x" : " y");
+        EXPECT_EQ(c.x ? s.MarginLeft() : s.MarginTop(), c.alongLow) << c.layer;
+        EXPECT_EQ(c.x ? s.MarginRight() : s.MarginBottom(), c.alongHigh) << c.layer;
+    }
+}
+
+TEST(ChartGeometryTest, ChartsSmallerThanTheirMarginsPaintWithoutFault) {
+    struct Case {
+        int ml, mr, mt, mb;
+    } const cases[] = {
+        {500, 500, 500, 500},
+        {-100, -100, -100, -100},
+        {2000000000, 2000000000, 2000000000, 2000000000},
+        {-2000000000, 5, -2000000000, 5},
+    };
+    for (const Case& c : cases) {
+        auto chart = MakeChart(280, 200, 50, 20, 20, 40, 0);
+        chart->SetCaption("caption");
+        chart->CrossHair()->SetMode(chBoth);
+        chart->SetMarginLeft(c.ml);
+        chart->SetMarginRight(c.mr);
+        chart->SetMarginTop(c.mt);
+        chart->SetMarginBottom(c.mb);
+        chart->SetShadowWidth(5);
+        chart->Paint();
+        double x = 0, y = 0;
+        chart->PixelToWorld(1, 10, 10, x, y);
+        EXPECT_LE(chart->DataBitmap()->Width(), chart->Width() + 1);
+        EXPECT_LE(chart->DataBitmap()->Height(), chart->Height() + 1);
+    }
+}
+
+} // namespace
