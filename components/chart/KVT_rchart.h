@@ -41,6 +41,7 @@
 #include "components/scale/axis_map.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
+#include "platform/notifying.h"
 
 #include <array>
 #include <cstdint>
@@ -203,7 +204,7 @@ class TCustomRChart;
 // by the x (or y) axis of another layer, which its range then follows. A layer that
 // controls itself is free (the start state). Joints are one level deep: a layer that
 // controls another one is itself free, and a controlled layer controls nobody.
-class TJointLayers : public vcl::TPersistent {
+class TJointLayers : public vcl::TNotifying<TJointLayers> {
 public:
     // --- construction -------------------------------------------------------------------
     // Every layer controls itself. The chart is the one whose ranges a new joint
@@ -224,16 +225,12 @@ public:
     void SetXControlledBy(int n, int v);
     void SetYControlledBy(int n, int v);
 
-    const TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
-
-    // --- overrides ----------------------------------------------------------------------
-    // From another TJointLayers copies the 32 controllers only; owner and OnChange stay.
-    // Any other source raises the assignment error.
-    void Assign(const vcl::TPersistent* source) override;
+    // OnChange (TNotifying): raised by a new joint.
 
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // Assign from another TJointLayers copies the 32 controllers only; owner and
+    // OnChange stay. Any other source raises the assignment error.
+    void AssignFrom(const TJointLayers& source) override;
 
 private:
     void SetControlledBy(std::array<int, kChartLayers>& controllers, bool xAxis, int n, int v);
@@ -241,7 +238,6 @@ private:
     TCustomRChart* owner_;
     std::array<int, kChartLayers> xControllers_{};
     std::array<int, kChartLayers> yControllers_{};
-    TNotifyEvent onChange_;
 };
 
 // ===================================================================================
@@ -251,7 +247,7 @@ private:
 // What lies behind the data: a picture file drawn plain, stretched or tiled, or,
 // without a picture, a highlighted part of the data area in world coordinates of the
 // chart's active layer. Every setter notifies OnChange.
-class TBakGndImg : public vcl::TPersistent {
+class TBakGndImg : public vcl::TNotifying<TBakGndImg> {
 public:
     // --- properties ---------------------------------------------------------------------
     // File of the picture; empty (the default) for none. Without IncludePath only the
@@ -277,20 +273,14 @@ public:
     double AreaBottom() const { return areaBottom_; } // -1
     void SetAreaBottom(double value);
 
-    const TNotifyEvent& OnChange() const { return onChange_; }
-    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
-
-    // --- overrides ----------------------------------------------------------------------
-    // From another TBakGndImg copies the nine values without notifying; OnChange stays.
-    // Any other source raises the assignment error.
-    void Assign(const vcl::TPersistent* source) override;
+    // OnChange (TNotifying): raised by every setter.
 
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    // Assign from another TBakGndImg copies the nine values without notifying;
+    // OnChange stays. Any other source raises the assignment error.
+    void AssignFrom(const TBakGndImg& source) override;
 
 private:
-    void Changed();
-
     std::string name_;
     bool includePath_ = false;
     TBkgFill fillMode_ = bfStretch;
@@ -300,7 +290,6 @@ private:
     double areaRight_ = 1.0;
     double areaTop_ = 1.0;
     double areaBottom_ = -1.0;
-    TNotifyEvent onChange_;
 };
 
 // ===================================================================================

@@ -9,10 +9,6 @@ namespace kvt {
 // TBakGndImg
 // ===================================================================================
 
-void TBakGndImg::Changed() {
-    if (onChange_) onChange_(this);
-}
-
 void TBakGndImg::SetFillMode(TBkgFill value) {
     fillMode_ = value;
     Changed();
@@ -48,29 +44,16 @@ void TBakGndImg::SetAreaBottom(double value) {
     Changed();
 }
 
-void TBakGndImg::Assign(const vcl::TPersistent* source) {
-    const auto* src = dynamic_cast<const TBakGndImg*>(source);
-    if (src == nullptr) {
-        vcl::TPersistent::Assign(source);
-        return;
-    }
-    name_ = src->name_;
-    includePath_ = src->includePath_;
-    fillMode_ = src->fillMode_;
-    areaMode_ = src->areaMode_;
-    areaColor_ = src->areaColor_;
-    areaLeft_ = src->areaLeft_;
-    areaRight_ = src->areaRight_;
-    areaTop_ = src->areaTop_;
-    areaBottom_ = src->areaBottom_;
-}
-
-void TBakGndImg::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* d = dynamic_cast<TBakGndImg*>(dest)) {
-        d->Assign(this);
-        return;
-    }
-    vcl::TPersistent::AssignTo(dest);
+void TBakGndImg::AssignFrom(const TBakGndImg& source) {
+    name_ = source.name_;
+    includePath_ = source.includePath_;
+    fillMode_ = source.fillMode_;
+    areaMode_ = source.areaMode_;
+    areaColor_ = source.areaColor_;
+    areaLeft_ = source.areaLeft_;
+    areaRight_ = source.areaRight_;
+    areaTop_ = source.areaTop_;
+    areaBottom_ = source.areaBottom_;
 }
 
 // ===================================================================================

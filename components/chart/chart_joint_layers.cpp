@@ -56,25 +56,12 @@ void TJointLayers::SetControlledBy(std::array<int, kChartLayers>& controllers, b
         const TScaleProps& vy = *owner_->ScalePropsY(xAxis ? n : v);
         owner_->StoreLayerRange(n, vx.RangeLow(), vy.RangeLow(), vx.RangeHigh(), vy.RangeHigh());
     }
-    if (onChange_) onChange_(this);
+    Changed();
 }
 
-void TJointLayers::Assign(const vcl::TPersistent* source) {
-    const auto* src = dynamic_cast<const TJointLayers*>(source);
-    if (src == nullptr) {
-        vcl::TPersistent::Assign(source);
-        return;
-    }
-    xControllers_ = src->xControllers_;
-    yControllers_ = src->yControllers_;
-}
-
-void TJointLayers::AssignTo(vcl::TPersistent* dest) const {
-    if (auto* d = dynamic_cast<TJointLayers*>(dest)) {
-        d->Assign(this);
-        return;
-    }
-    vcl::TPersistent::AssignTo(dest);
+void TJointLayers::AssignFrom(const TJointLayers& source) {
+    xControllers_ = source.xControllers_;
+    yControllers_ = source.yControllers_;
 }
 
 } // namespace kvt
