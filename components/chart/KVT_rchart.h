@@ -705,8 +705,12 @@ private:
     void ApplyIsometricY(int layer);
     // The margins of an internal scale that follow the data area.
     void PlaceScaleAlongData(TScale* scale, bool xAxis);
-    // Sets one chart margin: store, resize, re-synchronise, transforms, repaint.
+    // Sets one chart margin and runs DataAreaChanged.
     void ChangeMargin(int& margin, int value);
+    // After a change of a margin or the shadow: DataBitmap resized, the isometric y
+    // ranges applied when asked, the scales re-synchronised and placed along the data
+    // area, transforms, repaint.
+    void DataAreaChanged(bool isometricY);
     // Layer index 0..15 for a layer number, clamped.
     static int LayerIndex(int layer);
 

@@ -359,11 +359,10 @@ void TCustomRChart::SyncAllScales() {
 // Margins, shadow, isometric aspect, bounds
 // ===================================================================================
 
-void TCustomRChart::ChangeMargin(int& margin, int value) {
-    margin = value;
+void TCustomRChart::DataAreaChanged(bool isometricY) {
     ResizeDataBitmap();
     for (int layer = 1; layer <= kChartLayers; ++layer) {
-        if (isometric_) ApplyIsometricY(layer);
+        if (isometricY && isometric_) ApplyIsometricY(layer);
         Layer& l = layers_[layer - 1];
         SyncScale(l.scaleX, l.propsX.get());
         SyncScale(l.scaleY, l.propsY.get());
@@ -372,6 +371,11 @@ void TCustomRChart::ChangeMargin(int& margin, int value) {
     }
     UpdateTransforms();
     RepaintRule();
+}
+
+void TCustomRChart::ChangeMargin(int& margin, int value) {
+    margin = value;
+    DataAreaChanged(true);
 }
 
 void TCustomRChart::SetMarginLeft(int value) {
@@ -389,15 +393,8 @@ void TCustomRChart::SetMarginBottom(int value) {
 
 void TCustomRChart::SetShadowWidth(int value) {
     shadowWidth_ = std::clamp(value, 0, 32);
-    ResizeDataBitmap();
-    for (Layer& l : layers_) {
-        SyncScale(l.scaleX, l.propsX.get());
-        SyncScale(l.scaleY, l.propsY.get());
-        PlaceScaleAlongData(l.scaleX, true);
-        PlaceScaleAlongData(l.scaleY, false);
-    }
-    UpdateTransforms();
-    RepaintRule();
+    // The shadow keeps the ranges as they are, also on isometric charts.
+    DataAreaChanged(false);
 }
 
 void TCustomRChart::SetIsometric(bool value) {
