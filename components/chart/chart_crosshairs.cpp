@@ -3,14 +3,12 @@
 
 #include "components/chart/KVT_rchart.h"
 
-#include "components/chart/detail/chart_pixels.h"
+#include "platform/rtl_math.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kvt {
-
-using detail::PixelSum;
 
 TCrossHair* TCustomRChart::CrossHairs(int index) const {
     if (index < 1 || index > kChartCrossHairs) index = 1;
@@ -40,8 +38,8 @@ void TCustomRChart::DrawCrossHairs(int left, int top, vcl::TBitmap* bitmap) {
     const std::int64_t dataRight = DataRight();
     const std::int64_t dataBottom = DataBottom();
     // Control pixel (x, y) to the bitmap.
-    auto bx = [&](std::int64_t x) { return PixelSum(x, -std::int64_t{left}); };
-    auto by = [&](std::int64_t y) { return PixelSum(y, -std::int64_t{top}); };
+    auto bx = [&](std::int64_t x) { return vcl::PixelCoordClamped(x - left); };
+    auto by = [&](std::int64_t y) { return vcl::PixelCoordClamped(y - top); };
 
     // Crosshair 1 is drawn last, on top of the others.
     for (int k = kChartCrossHairs; k >= 1; --k) {

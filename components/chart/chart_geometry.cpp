@@ -4,7 +4,7 @@
 
 #include "components/chart/KVT_rchart.h"
 
-#include "components/chart/detail/chart_pixels.h"
+#include "platform/rtl_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,6 @@
 #include <limits>
 
 namespace kvt {
-
-using detail::ClampToInt;
 
 namespace {
 
@@ -42,19 +40,19 @@ int TCustomRChart::LayerIndex(int layer) {
 }
 
 int TCustomRChart::DataRight() const {
-    return ClampToInt(std::int64_t{Width()} - marginRight_ - shadowWidth_);
+    return vcl::IntClamped(std::int64_t{Width()} - marginRight_ - shadowWidth_);
 }
 
 int TCustomRChart::DataBottom() const {
-    return ClampToInt(std::int64_t{Height()} - marginBottom_ - shadowWidth_);
+    return vcl::IntClamped(std::int64_t{Height()} - marginBottom_ - shadowWidth_);
 }
 
 int TCustomRChart::DataWidth() const {
-    return ClampToInt(std::max<std::int64_t>(0, std::int64_t{DataRight()} - marginLeft_ + 1));
+    return vcl::IntClamped(std::max<std::int64_t>(0, std::int64_t{DataRight()} - marginLeft_ + 1));
 }
 
 int TCustomRChart::DataHeight() const {
-    return ClampToInt(std::max<std::int64_t>(0, std::int64_t{DataBottom()} - marginTop_ + 1));
+    return vcl::IntClamped(std::max<std::int64_t>(0, std::int64_t{DataBottom()} - marginTop_ + 1));
 }
 
 void TCustomRChart::ResizeDataBitmap() {
@@ -287,16 +285,16 @@ void TCustomRChart::SyncScale(TScale* scale, const TScaleProps* props) {
     const std::int64_t pos = props->ScalePos();
     switch (type) {
     case sctXB:
-        scale->SetMarginBottom(ClampToInt(pos + Height() - marginTop_ - 1));
+        scale->SetMarginBottom(vcl::IntClamped(pos + Height() - marginTop_ - 1));
         break;
     case sctXT:
-        scale->SetMarginTop(ClampToInt(pos + Height() - marginBottom_ - shadowWidth_));
+        scale->SetMarginTop(vcl::IntClamped(pos + Height() - marginBottom_ - shadowWidth_));
         break;
     case sctYL:
-        scale->SetMarginLeft(ClampToInt(pos + Width() - marginRight_ - shadowWidth_));
+        scale->SetMarginLeft(vcl::IntClamped(pos + Width() - marginRight_ - shadowWidth_));
         break;
     case sctYR:
-        scale->SetMarginRight(ClampToInt(pos + Width() - marginLeft_ - 1));
+        scale->SetMarginRight(vcl::IntClamped(pos + Width() - marginLeft_ - 1));
         break;
     }
     scale->SetRangeLow(props->RangeLow());
@@ -332,10 +330,10 @@ void TCustomRChart::PlaceScaleAlongData(TScale* scale, bool xAxis) {
     if (scale == nullptr) return;
     if (xAxis) {
         scale->SetMarginLeft(marginLeft_);
-        scale->SetMarginRight(ClampToInt(std::int64_t{marginRight_} + shadowWidth_ - 1));
+        scale->SetMarginRight(vcl::IntClamped(std::int64_t{marginRight_} + shadowWidth_ - 1));
     } else {
         scale->SetMarginTop(marginTop_);
-        scale->SetMarginBottom(ClampToInt(std::int64_t{marginBottom_} + shadowWidth_ - 1));
+        scale->SetMarginBottom(vcl::IntClamped(std::int64_t{marginBottom_} + shadowWidth_ - 1));
     }
 }
 
@@ -409,10 +407,10 @@ void TCustomRChart::SetBounds(int left, int top, int width, int height) {
     const bool saved = paintSuppressed_;
     paintSuppressed_ = true;
     // The data area keeps at least 81 x 21 pixels.
-    height = ClampToInt(std::max<std::int64_t>(height, std::int64_t{marginTop_} + marginBottom_ +
-                                                           shadowWidth_ + 20));
-    width = ClampToInt(std::max<std::int64_t>(width, std::int64_t{marginLeft_} + marginRight_ +
-                                                         shadowWidth_ + 80));
+    height = vcl::IntClamped(std::max<std::int64_t>(height, std::int64_t{marginTop_} +
+                                                                marginBottom_ + shadowWidth_ + 20));
+    width = vcl::IntClamped(std::max<std::int64_t>(width, std::int64_t{marginLeft_} + marginRight_ +
+                                                              shadowWidth_ + 80));
     vcl::TCustomControl::SetBounds(left, top, width, height);
     for (int layer = 1; layer <= kChartLayers; ++layer) {
         Layer& l = layers_[layer - 1];

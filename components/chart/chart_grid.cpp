@@ -4,7 +4,7 @@
 
 #include "components/chart/KVT_rchart.h"
 
-#include "components/chart/detail/chart_pixels.h"
+#include "platform/rtl_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,6 @@
 #include <vector>
 
 namespace kvt {
-
-using detail::PixelSum;
 
 namespace {
 
@@ -115,7 +113,8 @@ void TCustomRChart::DrawGrid(vcl::TCanvas* canvas, int left, int top) {
     auto point = [&](double x, double y) {
         int px = 0, py = 0;
         WorldToPixel(layer, x, y, px, py);
-        return vcl::TPoint{PixelSum(px, dx), PixelSum(py, dy)};
+        return vcl::TPoint{vcl::PixelCoordClamped(std::int64_t{px} + dx),
+                           vcl::PixelCoordClamped(std::int64_t{py} + dy)};
     };
     const std::vector<double> xs =
         GridWalk(gridDistX_, xLow, xHigh, xp.Logarithmic(), *InternalScaleX(layer)).Positions();

@@ -3,7 +3,6 @@
 #include "components/chart/KVT_rchart.h"
 
 #include "components/base/printer_font.h"
-#include "components/chart/detail/chart_pixels.h"
 #include "platform/rtl_math.h"
 
 #include <algorithm>
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace kvt {
-
-using detail::PixelSum;
 
 namespace {
 
@@ -45,8 +42,8 @@ void TCustomRChart::DrawTextLabels(vcl::TCanvas* canvas, int left, int top) {
     const std::int64_t dx = std::int64_t{left} - marginLeft_;
     const std::int64_t dy = std::int64_t{top} - marginTop_;
     // Control pixel (x, y) to the canvas.
-    auto cx = [&](std::int64_t x) { return PixelSum(x, dx); };
-    auto cy = [&](std::int64_t y) { return PixelSum(y, dy); };
+    auto cx = [&](std::int64_t x) { return vcl::PixelCoordClamped(x + dx); };
+    auto cy = [&](std::int64_t y) { return vcl::PixelCoordClamped(y + dy); };
 
     // Label 1 is drawn last, on top of the others.
     for (int k = kChartTextLabels; k >= 1; --k) {

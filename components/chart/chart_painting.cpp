@@ -6,7 +6,6 @@
 #include "components/chart/KVT_rchart.h"
 
 #include "components/base/printer_font.h"
-#include "components/chart/detail/chart_pixels.h"
 #include "platform/rtl_math.h"
 
 #include <algorithm>
@@ -336,8 +335,8 @@ void TCustomRChart::RenderDataOnCanvas(vcl::TCanvas* canvas, int left, int top, 
                                        int skipGrid) {
     if (markerThinning_) PrepareMarkerThinning();
     // Origin of the canvas in control pixels, for the handlers.
-    const int originTop = detail::PixelSum(marginTop_, -std::int64_t{top});
-    const int originLeft = detail::PixelSum(marginLeft_, -std::int64_t{left});
+    const int originTop = vcl::PixelCoordClamped(std::int64_t{marginTop_} - top);
+    const int originLeft = vcl::PixelCoordClamped(std::int64_t{marginLeft_} - left);
     if (onBeforeRenderData_) {
         const TColor brushColor = canvas->Brush()->Color();
         const TColor penColor = canvas->Pen()->Color();
@@ -354,8 +353,10 @@ void TCustomRChart::RenderDataOnCanvas(vcl::TCanvas* canvas, int left, int top, 
 
     canvas->Pen()->SetColor(chartFrameColor_);
     canvas->Pen()->SetStyle(vcl::psSolid);
-    const int r = detail::PixelSum(left, std::int64_t{DataRight()} - marginLeft_);
-    const int b = detail::PixelSum(top, std::int64_t{DataBottom()} - marginTop_);
+    const int r =
+        vcl::PixelCoordClamped(std::int64_t{left} + std::int64_t{DataRight()} - marginLeft_);
+    const int b =
+        vcl::PixelCoordClamped(std::int64_t{top} + std::int64_t{DataBottom()} - marginTop_);
     const std::array<vcl::TPoint, 5> frame = {
         {{left, top}, {r, top}, {r, b}, {left, b}, {left, top}}};
     canvas->Polyline(frame);
@@ -380,8 +381,10 @@ void TCustomRChart::DrawMouseTrace(int left, int top, vcl::TBitmap* bitmap) {
         int x0, y0, x1, y1;
         WorldToPixel(activeLayer_, from.X, from.Y, x0, y0);
         WorldToPixel(activeLayer_, to.X, to.Y, x1, y1);
-        canvas->MoveTo(detail::PixelSum(x0, dx), detail::PixelSum(y0, dy));
-        canvas->LineTo(detail::PixelSum(x1, dx), detail::PixelSum(y1, dy));
+        canvas->MoveTo(vcl::PixelCoordClamped(std::int64_t{x0} + dx),
+                       vcl::PixelCoordClamped(std::int64_t{y0} + dy));
+        canvas->LineTo(vcl::PixelCoordClamped(std::int64_t{x1} + dx),
+                       vcl::PixelCoordClamped(std::int64_t{y1} + dy));
         pen->SetMode(vcl::pmCopy);
     }
     pen->SetColor(savedColor);
