@@ -251,9 +251,11 @@ public:
     // Whether the control is painted by its owner into another canvas and has no
     // presence in the host; default false. An embedded control never calls the host:
     // changes of its bounds, visibility, font or cursor, Invalidate, Repaint and
-    // Canvas() reach no host (Invalidate does nothing). Becoming embedded withdraws
-    // the control from every host it has told about itself (pending repaints
-    // included); ceasing to be embedded tells the current host of the control again.
+    // Canvas() reach no host (Invalidate does nothing). Only an explicit request for
+    // a window (TWinControl::HandleNeeded) still goes to the host; an owner that
+    // embeds a control never makes one. Becoming embedded withdraws the control from
+    // every host it has told about itself (pending repaints included); ceasing to be
+    // embedded tells the current host of the control again.
     bool Embedded() const { return embedded_; }
     virtual void SetEmbedded(bool value);
 
