@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,6 +357,31 @@ TEST_F(FormLayoutTest, PanelBevelsAndBorder) {
             EXPECT_EQ(row, c.rows[static_cast<std::size_t>(y)]) << "row " << y;
         }
     }
+}
+
+TEST_F(FormLayoutTest, PanelCaptionIsCentredInItsFont) {
+    TPanel panel(nullptr);
+    panel.SetBounds(0, 0, 120, 40);
+    panel.SetColor(clWhite);
+    panel.Font()->SetColor(clRed);
+    host.RunPendingRepaints();
+    panel.SetCaption("Mouse");
+    EXPECT_TRUE(host.RepaintPending(&panel));
+    host.RunPendingRepaints();
+    int left = 120, right = -1, top = 40, bottom = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (panel.Surface()->ScanLine(y)[x] == ColorToPixel(clRed)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left); // some of the text is drawn in the font's colour
+    EXPECT_GT(left, 1);     // inside the bevel
+    EXPECT_LT(right, 118);
+    EXPECT_NEAR((left + right) / 2.0, 59.5, 2.0);
+    EXPECT_NEAR((top + bottom) / 2.0, 19.5, 4.0); // ink of capitals and x-height letters
 }
 
 TEST_F(FormLayoutTest, PanelChildrenLieInsideItsBevelsAndBorder) {
