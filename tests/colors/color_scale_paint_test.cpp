@@ -85,6 +85,15 @@ TEST_P(LegendOracleTest, MatchesTheOraclePicture) {
             EXPECT_EQ(PixelAt(*legend, x, y), expected[y][x]) << c.name << " at " << x << ", " << y;
         }
     EXPECT_GT(compared, legend->Width() * legend->Height() / 2);
+    // The scale stands beside the bar with its ticks pointing away from it: the long
+    // tick of the end at the bar's first pixel runs from the axis into the margin
+    // (right of column 16 on the vertical legend, down from row 12 on the horizontal one,
+    // as far as the control's frame; the axis pixel itself is the bar frame's).
+    for (int k = 1; k < 6; ++k) {
+        const int x = c.vertical ? 16 + k : 4;
+        const int y = c.vertical ? 4 : 12 + k;
+        EXPECT_EQ(PixelAt(*legend, x, y), 0u) << c.name << " tick at " << x << ", " << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
