@@ -66,7 +66,7 @@ int ProgBarColorIndex(TColorMapping mapping, int i, int length, int innerLength)
 // ===================================================================================
 
 TProgBar::TProgBar(vcl::TComponent* owner)
-    : vcl::TGraphicControl(owner), frameShadowColor_(SchemeShadowColor(csBWG)),
+    : TOwnClassAssign(owner), frameShadowColor_(SchemeShadowColor(csBWG)),
       frameHighlightColor_(SchemeHighlightColor(csBWG)),
       backGroundPicture_(std::make_unique<vcl::TBitmap>(kNewPictureSize, kNewPictureSize)),
       timer_(std::make_unique<vcl::TTimer>(nullptr)) {
@@ -336,57 +336,43 @@ void TProgBar::TimerTick() {
 // Overrides
 // ===================================================================================
 
-void TProgBar::Assign(const vcl::TPersistent* source) {
-    const auto* src = dynamic_cast<const TProgBar*>(source);
-    if (src == nullptr) {
-        vcl::TGraphicControl::Assign(source);
-        return;
-    }
-    if (src != this) {
-        frameStyleOuter_ = src->frameStyleOuter_;
-        frameStyleInner_ = src->frameStyleInner_;
-        value_ = src->value_;
-        colorMargin_ = src->colorMargin_;
-        frameDarkColor_ = src->frameDarkColor_;
-        frameShadowColor_ = src->frameShadowColor_;
-        frameHighlightColor_ = src->frameHighlightColor_;
-        colorScheme_ = src->colorScheme_;
-        max_ = src->max_;
-        min_ = src->min_;
-        direction_ = src->direction_;
-        colorTable_ = src->colorTable_;
-        backGroundPicture_->Assign(src->backGroundPicture_.get());
-        colorBackGnd_ = src->colorBackGnd_;
-        showColorGradient_ = src->showColorGradient_;
-        colorGrid_ = src->colorGrid_;
-        gridDist_ = src->gridDist_;
-        colorMapMode_ = src->colorMapMode_;
-        marginBottom_ = src->marginBottom_;
-        marginLeft_ = src->marginLeft_;
-        marginRight_ = src->marginRight_;
-        marginTop_ = src->marginTop_;
-        backGroundImg_ = src->backGroundImg_;
-        textPosX_ = src->textPosX_;
-        textPosY_ = src->textPosY_;
-        textDecPlaces_ = src->textDecPlaces_;
-        textAngle_ = src->textAngle_;
-        textAlignment_ = src->textAlignment_;
-        onShowValue_ = src->onShowValue_;
-        textVisible_ = src->textVisible_;
-    }
+void TProgBar::AssignFrom(const TProgBar& source) {
+    frameStyleOuter_ = source.frameStyleOuter_;
+    frameStyleInner_ = source.frameStyleInner_;
+    value_ = source.value_;
+    colorMargin_ = source.colorMargin_;
+    frameDarkColor_ = source.frameDarkColor_;
+    frameShadowColor_ = source.frameShadowColor_;
+    frameHighlightColor_ = source.frameHighlightColor_;
+    colorScheme_ = source.colorScheme_;
+    max_ = source.max_;
+    min_ = source.min_;
+    direction_ = source.direction_;
+    colorTable_ = source.colorTable_;
+    backGroundPicture_->Assign(source.backGroundPicture_.get());
+    colorBackGnd_ = source.colorBackGnd_;
+    showColorGradient_ = source.showColorGradient_;
+    colorGrid_ = source.colorGrid_;
+    gridDist_ = source.gridDist_;
+    colorMapMode_ = source.colorMapMode_;
+    marginBottom_ = source.marginBottom_;
+    marginLeft_ = source.marginLeft_;
+    marginRight_ = source.marginRight_;
+    marginTop_ = source.marginTop_;
+    backGroundImg_ = source.backGroundImg_;
+    textPosX_ = source.textPosX_;
+    textPosY_ = source.textPosY_;
+    textDecPlaces_ = source.textDecPlaces_;
+    textAngle_ = source.textAngle_;
+    textAlignment_ = source.textAlignment_;
+    onShowValue_ = source.onShowValue_;
+    textVisible_ = source.textVisible_;
     Paint();
 }
 
 void TProgBar::SetBounds(int left, int top, int width, int height) {
     vcl::TGraphicControl::SetBounds(left, top, width, height);
     Paint();
-}
-
-void TProgBar::AssignTo(vcl::TPersistent* dest) const {
-    if (dynamic_cast<const TProgBar*>(dest) != nullptr)
-        dest->Assign(this);
-    else
-        vcl::TGraphicControl::AssignTo(dest);
 }
 
 // ===================================================================================

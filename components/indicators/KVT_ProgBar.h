@@ -18,6 +18,7 @@
 #include "components/base/KVT_kvtbase.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
+#include "platform/notifying.h"
 
 #include <array>
 #include <cstdint>
@@ -73,7 +74,7 @@ int ProgBarColorIndex(TColorMapping mapping, int i, int length, int innerLength)
 // 3. TProgBar
 // ===================================================================================
 
-class TProgBar : public vcl::TGraphicControl {
+class TProgBar : public vcl::TOwnClassAssign<TProgBar, vcl::TGraphicControl> {
 public:
     // Shortest interval of the timer, in milliseconds.
     static constexpr int kMinInterval = 10;
@@ -201,16 +202,16 @@ public:
     bool InStartPhase() const { return startPhase_; }
 
     // --- overrides ----------------------------------------------------------------------
-    // From another progress bar: every look-and-value property, the colour table and
-    // the background picture, not the timer's settings (AutoInc, AutoIncStep, the two
-    // intervals, OnAutoInc); then repaints. Anything else raises the assignment error.
-    void Assign(const vcl::TPersistent* source) override;
+    // Assign from another progress bar copies every look-and-value property, the colour
+    // table and the background picture, not the timer's settings (AutoInc, AutoIncStep,
+    // the two intervals, OnAutoInc), and repaints; anything else raises the assignment
+    // error.
     void Paint() override;
     // Moves and sizes the bar, then repaints it.
     void SetBounds(int left, int top, int width, int height) override;
 
 protected:
-    void AssignTo(vcl::TPersistent* dest) const override;
+    void AssignFrom(const TProgBar& source) override;
 
 private:
     void RecomputeBlends();

@@ -597,11 +597,13 @@ TEST(ProgBarPaint, ExtremeMarginsAndGridDistancesPaintWithoutOverflow) {
     bar->SetShowColorGradient(true);
     bar->SetGridDist(INT_MAX);
     bar->SetValue(1e300);
-    for (int margin : {INT_MIN, INT_MAX, -1, 0, 1000}) {
-        bar->SetMarginLeft(margin);
-        bar->SetMarginRight(-margin);
-        bar->SetMarginTop(margin);
-        bar->SetMarginBottom(margin);
+    const std::vector<std::pair<int, int>> margins = {
+        {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN}, {-1, 1}, {0, 0}, {1000, -5}};
+    for (const auto& [low, high] : margins) {
+        bar->SetMarginLeft(low);
+        bar->SetMarginRight(high);
+        bar->SetMarginTop(high);
+        bar->SetMarginBottom(low);
         for (TDirection d : {dirUpward, dirDownward, dirLeftward, dirRightward})
             bar->SetDirection(d);
     }
