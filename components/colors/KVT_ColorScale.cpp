@@ -340,8 +340,14 @@ void TColorScale::AssignFrom(const TColorScale& source) {
 }
 
 void TColorScale::SetBounds(int left, int top, int width, int height) {
+    const int oldWidth = Width();
+    const int oldHeight = Height();
     vcl::TCustomControl::SetBounds(left, top, width, height);
     ArrangeScale();
+    // A window system repaints a window that has grown or shrunk; without that the
+    // resized surface would show blank rows until the next property change. Deferred,
+    // as there: a batch of placements repaints once.
+    if (Width() != oldWidth || Height() != oldHeight) Invalidate();
 }
 
 // ===================================================================================

@@ -173,7 +173,8 @@ public:
     double ShownRangeHigh() const;
 
     // --- overrides ----------------------------------------------------------------------
-    // The platform's placement, then the scale is arranged for the new size.
+    // The platform's placement, then the scale is arranged for the new size; a change
+    // of size asks the host for a repaint (Invalidate), no immediate one.
     void SetBounds(int left, int top, int width, int height) override;
     // Paints the whole legend into the off-screen bitmap and copies it onto the canvas.
     // Nothing happens while invisible (unless designing).

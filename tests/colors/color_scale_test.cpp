@@ -116,6 +116,28 @@ TEST(LegendProperties, EmbeddedScaleCausesNoHostTraffic) {
     EXPECT_GT(host.PresentCount(&legend), legendPresentsBefore);
 }
 
+// A resized legend asks for a repaint, as a window system would after a resize, so its
+// grown surface does not keep blank rows; moving it alone does not.
+TEST(LegendProperties, ResizeAsksTheHostForARepaint) {
+    vcl::TNullHost host;
+    vcl::TScopedHost scoped(&host);
+    TColorScale legend(nullptr);
+    legend.SetBounds(0, 0, 120, 40);
+    host.RunPendingRepaints();
+    PaintCounter counter;
+    counter.Attach(legend);
+    legend.SetBounds(10, 10, 120, 40);
+    EXPECT_FALSE(host.RepaintPending(&legend));
+    legend.SetBounds(10, 10, 120, 90);
+    EXPECT_EQ(counter.paints, 0); // no immediate paint
+    ASSERT_TRUE(host.RepaintPending(&legend));
+    host.RunPendingRepaints();
+    EXPECT_EQ(counter.paints, 1);
+    // The grown rows carry the frame: the bottom row is the lowered frame's highlight.
+    EXPECT_EQ(legend.Surface()->ScanLine(89)[60] & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(legend.Surface()->ScanLine(88)[60] & 0xFFFFFFu, 0xC0C0C0u);
+}
+
 // ===================================================================================
 // Setters: compare or always repaint
 // ===================================================================================
