@@ -101,7 +101,7 @@ struct ColorDragCase {
 // of 20 pixels is a tenth of the length, so a tenth of the range, 2.
 TEST(LegendMouse, ColourDragMovesThePartPressed) {
     const ColorDragCase cases[] = {
-        // The spec example: press at 30 %, move right by a tenth: only the low end, by 2.
+        // A press at 30 %, a move right by a tenth: only the low end moves, by 2.
         {csoHorizontal, 76, 96, -12, 10},
         {csoHorizontal, 99, 119, -12, 10}, // just below the low mark
         {csoHorizontal, 100, 120, -12, 8}, // on the mark: the middle, both ends
