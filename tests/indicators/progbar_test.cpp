@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/host.h"
 #include "platform/timers.h"
+#include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,12 @@
 namespace {
 
 using namespace kvt;
+using test_support::Px;
 using vcl::TBitmap;
 using vcl::TColor;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-std::uint32_t Px(TColor color) {
-    return vcl::ColorToPixel(vcl::ColorToRGB(color));
-}
 
 std::uint32_t At(TProgBar& bar, int x, int y) {
     return bar.Surface()->ScanLine(y)[x] & 0x00FFFFFFu;
