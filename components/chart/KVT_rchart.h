@@ -715,6 +715,12 @@ private:
     static int LayerIndex(int layer);
 
     // --- painting helpers (chart_painting.cpp) ---------------------------------------
+    // DrawSurround; with keepDataArea the background fill leaves out the data area,
+    // which Paint covers with DataBitmap afterwards (the same picture, less memory
+    // traffic).
+    void DrawSurroundImpl(vcl::TCanvas* canvas, bool keepDataArea);
+    // The rectangle that DataBitmap covers in control pixels, clipped to the control.
+    vcl::TRect DataAreaRect() const;
     void DrawCaption(vcl::TCanvas* canvas);
     void DrawGrid(vcl::TCanvas* canvas, int left, int top);
     // The plain data background: ChartColor framed in ChartFrameColor.

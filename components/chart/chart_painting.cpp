@@ -176,7 +176,7 @@ void TCustomRChart::SuppressPaint(bool value) {
 void TCustomRChart::Paint() {
     if (!Visible() && !IsDesigning()) return;
     if (IsLoading() || paintSuppressed_) return;
-    DrawSurround(chartBitmap_->Canvas());
+    DrawSurroundImpl(chartBitmap_->Canvas(), true);
     ResizeDataBitmap();
     vcl::TCanvas* data = dataBitmap_->Canvas();
     DrawDataBackground(data, 0, 0, dataBitmap_->Width(), dataBitmap_->Height());
@@ -187,6 +187,22 @@ void TCustomRChart::Paint() {
 }
 
 void TCustomRChart::DrawSurround(vcl::TCanvas* canvas) {
+    DrawSurroundImpl(canvas, false);
+}
+
+vcl::TRect TCustomRChart::DataAreaRect() const {
+    const std::int64_t left = std::max(marginLeft_, 0);
+    const std::int64_t top = std::max(marginTop_, 0);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{marginLeft_} + DataWidth(), Width());
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{marginTop_} + DataHeight(), Height());
+    if (left >= right || top >= bottom) return {};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+            static_cast<int>(bottom)};
+}
+
+void TCustomRChart::DrawSurroundImpl(vcl::TCanvas* canvas, bool keepDataArea) {
     chartBitmap_->SetSize(Width(), Height());
     const int bw = chartBitmap_->Width();
     const int bh = chartBitmap_->Height();
@@ -198,7 +214,17 @@ void TCustomRChart::DrawSurround(vcl::TCanvas* canvas) {
     pen->SetColor(windColor_);
     brush->SetStyle(vcl::bsSolid);
     brush->SetColor(windColor_);
-    canvas->Rectangle(0, 0, Width(), Height());
+    const vcl::TRect data = keepDataArea ? DataAreaRect() : vcl::TRect{};
+    if (data.Width() <= 0 || data.Height() <= 0) {
+        canvas->Rectangle(0, 0, Width(), Height());
+    } else {
+        // The pen has the brush colour: the four bands around the data area are the
+        // same pixels as the whole rectangle there.
+        canvas->FillRect({0, 0, Width(), data.Top});
+        canvas->FillRect({0, data.Bottom, Width(), Height()});
+        canvas->FillRect({0, data.Top, data.Left, data.Bottom});
+        canvas->FillRect({data.Right, data.Top, Width(), data.Bottom});
+    }
 
     if (sw > 0) {
         brush->SetColor(shadowBakColor_);
@@ -234,11 +260,15 @@ void TCustomRChart::DrawSurround(vcl::TCanvas* canvas) {
     DrawCaption(canvas);
 
     UpdateTransforms();
+    // Every change of an axis re-synchronises its scale at once; a scale that is and
+    // stays hidden paints nothing, so it is not synchronised again here.
     for (Layer& l : layers_) {
+        if (!l.propsX->Visible() && !l.scaleX->Visible()) continue;
         SyncScale(l.scaleX, l.propsX.get());
         l.scaleX->PaintNow();
     }
     for (Layer& l : layers_) {
+        if (!l.propsY->Visible() && !l.scaleY->Visible()) continue;
         SyncScale(l.scaleY, l.propsY.get());
         l.scaleY->PaintNow();
     }
