@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace vcl::raster {
 
@@ -312,38 +313,121 @@ struct Stretch {
     std::int64_t firstIndex = -1;  // q-index of points[0] when it is known
     bool fromStart = false;        // points[0] is the first point of the quadrant
     bool toEnd = false;            // the last point is the last point of the quadrant
+    PathPoint after;               // the point that follows the last one, unless toEnd
 };
 
-Stretch TraceStretch(std::int64_t width, std::int64_t height, const LocalWindow& window,
-                     bool walk) {
+bool Inside(const LocalWindow& window, PathPoint p) {
+    return p.x >= window.xlo && p.x <= window.xhi && p.y >= window.ylo && p.y <= window.yhi;
+}
+
+bool Empty(const LocalWindow& window) {
+    return window.xlo > window.xhi || window.ylo > window.yhi;
+}
+
+Stretch TraceStretch(std::int64_t width, std::int64_t height, const LocalWindow& window) {
     Stretch stretch;
-    if (window.xlo > window.xhi || window.ylo > window.yhi) return stretch;
+    if (Empty(window)) return stretch;
     const QuadrantCurve curve(width, height);
+    // The first point in the window is the later of the first point at or below its top
+    // row and the first point at or left of its right column.
     QuadrantTracer tracer(width, height);
-    std::int64_t index = 0;
-    if (walk) {
-        while (!tracer.Done() && (tracer.Y() < window.ylo || tracer.X() > window.xhi)) {
-            tracer.Step();
-            ++index;
-        }
-    } else {
-        // The first point in the window is the later of the first point at or below its
-        // top row and the first point at or left of its right column.
-        QuadrantTracer byColumn(width, height);
-        SeekRow(tracer, curve, window.ylo, width, height, false);
-        SeekColumn(byColumn, curve, window.xhi, width, height, false);
-        if (byColumn.Done() || (!tracer.Done() && Before(tracer.Point(), byColumn.Point())))
-            tracer = byColumn;
-    }
+    QuadrantTracer byColumn(width, height);
+    SeekRow(tracer, curve, window.ylo, width, height, false);
+    SeekColumn(byColumn, curve, window.xhi, width, height, false);
+    if (byColumn.Done() || (!tracer.Done() && Before(tracer.Point(), byColumn.Point())))
+        tracer = byColumn;
     if (tracer.Done()) return stretch;
     stretch.fromStart = tracer.AtStart();
-    if (walk) stretch.firstIndex = index;
     while (!tracer.Done() && tracer.Y() <= window.yhi && tracer.X() >= window.xlo) {
         stretch.points.push_back(tracer.Point());
         tracer.Step();
     }
     stretch.toEnd = tracer.Done();
+    stretch.after = tracer.Point();
     return stretch;
+}
+
+// The points of the traced quadrant inside any of several local windows, in q-order:
+// `linked` tells whether a point directly follows the one before it on the quadrant.
+struct QuadrantPoint {
+    PathPoint p;
+    std::int64_t index = -1; // q-index, when the quadrant is walked
+    bool linked = false;
+};
+
+struct QuadrantPoints {
+    std::vector<QuadrantPoint> points;
+    bool fromStart = false; // points[0] is the first point of the quadrant
+    bool toEnd = false;     // the last point is the last point of the quadrant
+};
+
+// Walks the quadrant from its start until it has passed every window. The windows'
+// common bounding box is tested first, so a point far from all of them costs one test.
+QuadrantPoints WalkQuadrant(std::int64_t width, std::int64_t height,
+                            const std::vector<LocalWindow>& windows) {
+    QuadrantPoints out;
+    if (windows.empty()) return out;
+    LocalWindow bounds = windows.front();
+    for (const LocalWindow& w : windows) {
+        bounds.xlo = std::min(bounds.xlo, w.xlo);
+        bounds.xhi = std::max(bounds.xhi, w.xhi);
+        bounds.ylo = std::min(bounds.ylo, w.ylo);
+        bounds.yhi = std::max(bounds.yhi, w.yhi);
+    }
+    QuadrantTracer tracer(width, height);
+    bool kept = false;
+    for (std::int64_t index = 0; !tracer.Done(); tracer.Step(), ++index) {
+        const PathPoint p = tracer.Point();
+        if (p.y > bounds.yhi || p.x < bounds.xlo) break; // past every window for good
+        bool inside = false;
+        if (Inside(bounds, p))
+            for (const LocalWindow& w : windows)
+                if (Inside(w, p)) {
+                    inside = true;
+                    break;
+                }
+        if (inside) {
+            if (index == 0) out.fromStart = true;
+            out.points.push_back({p, index, kept});
+        }
+        kept = inside;
+    }
+    out.toEnd = tracer.Done() && kept;
+    return out;
+}
+
+// Seeks the stretch of each window and merges them in q-order: stretches of windows
+// that overlap share points, which are kept once.
+QuadrantPoints SeekQuadrant(std::int64_t width, std::int64_t height,
+                            const std::vector<LocalWindow>& windows) {
+    std::vector<Stretch> stretches;
+    for (const LocalWindow& w : windows) {
+        Stretch s = TraceStretch(width, height, w);
+        if (!s.points.empty()) stretches.push_back(std::move(s));
+    }
+    std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) {
+        return Before(a.points.front(), b.points.front());
+    });
+    QuadrantPoints out;
+    PathPoint next;         // the point after the last merged one,
+    bool nextKnown = false; // when it is known
+    for (const Stretch& s : stretches) {
+        if (s.fromStart) out.fromStart = true;
+        for (const PathPoint& p : s.points) {
+            if (!out.points.empty() && !Before(out.points.back().p, p)) continue;
+            // A stretch is consecutive in itself; where it continues one merged before,
+            // its first new point is either that one's successor or after a gap.
+            const bool linked = !out.points.empty() && nextKnown && next == p;
+            out.points.push_back({p, -1, linked});
+            // Within the stretch the following point is the next one on the quadrant.
+            const auto i = static_cast<std::size_t>(&p - s.points.data());
+            nextKnown = i + 1 < s.points.size() || !s.toEnd;
+            next = i + 1 < s.points.size() ? s.points[i + 1] : s.after;
+        }
+        if (s.toEnd && !out.points.empty() && out.points.back().p == s.points.back())
+            out.toEnd = true;
+    }
+    return out;
 }
 
 // The number of points of the traced quadrant (a walk over all of it).
@@ -367,8 +451,14 @@ struct Vertex {
     std::int64_t pos = 0;
 };
 
-// Cuts a path (vertices in order of t) into the runs that lie in a window.
-PathRuns CollectRuns(const std::vector<Vertex>& path, const PixelWindow& window) {
+bool InAny(std::span<const PixelWindow> windows, PathPoint p) {
+    for (const PixelWindow& w : windows)
+        if (w.Contains(p.x, p.y)) return true;
+    return false;
+}
+
+// Cuts a path (vertices in order of t) into the runs that lie in the windows.
+PathRuns CollectRuns(const std::vector<Vertex>& path, std::span<const PixelWindow> windows) {
     PathRuns out;
     bool inRun = false;
     const Vertex* last = nullptr;
@@ -381,7 +471,7 @@ PathRuns CollectRuns(const std::vector<Vertex>& path, const PixelWindow& window)
             continue;
         }
         if (!next) inRun = false;
-        const bool inside = window.Contains(v.p.x, v.p.y);
+        const bool inside = InAny(windows, v.p);
         if (inRun) {
             out.runs.back().push_back(v.p);
             inRun = inside;
@@ -422,16 +512,23 @@ struct Lap {
     bool closed = false;     // the lap's last point is followed by its first one
 };
 
-Lap TraceLap(const EllipseBox& box, const PixelWindow& window, bool walk) {
+Lap TraceLap(const EllipseBox& box, std::span<const PixelWindow> windows, bool walk) {
     const std::int64_t w = box.Width();
     const std::int64_t h = box.Height();
-    const PixelWindow wide{window.left - 1, window.top - 1, window.right + 1, window.bottom + 1};
     Lap lap;
     if (walk) lap.count = QuadrantCount(w, h);
     bool prevToEnd = false;
     bool firstFromStart = false;
+    std::vector<LocalWindow> local;
     for (int quadrant = 0; quadrant < 4; ++quadrant) {
-        const Stretch s = TraceStretch(w, h, ToLocal(box, quadrant, wide), walk);
+        local.clear();
+        for (const PixelWindow& window : windows) {
+            const PixelWindow wide{window.left - 1, window.top - 1, window.right + 1,
+                                   window.bottom + 1};
+            const LocalWindow l = ToLocal(box, quadrant, wide);
+            if (!Empty(l)) local.push_back(l);
+        }
+        const QuadrantPoints s = walk ? WalkQuadrant(w, h, local) : SeekQuadrant(w, h, local);
         if (s.points.empty()) {
             prevToEnd = false;
             continue;
@@ -442,14 +539,17 @@ Lap TraceLap(const EllipseBox& box, const PixelWindow& window, bool walk) {
         const auto n = static_cast<std::int64_t>(s.points.size());
         for (std::int64_t i = 0; i < n; ++i) {
             const std::int64_t k = backwards ? n - 1 - i : i;
+            const QuadrantPoint& qp = s.points[static_cast<std::size_t>(k)];
             LapPoint lp;
-            lp.p = ToScreen(box, quadrant, s.points[static_cast<std::size_t>(k)]);
+            lp.p = ToScreen(box, quadrant, qp.p);
             lp.quadrant = quadrant;
-            if (walk) {
-                const std::int64_t q = s.firstIndex + k;
-                lp.lapIndex = quadrant * lap.count + (backwards ? lap.count - 1 - q : q);
-            }
-            lp.gapBefore = i == 0 && !(prevToEnd && startsQuadrant);
+            if (walk)
+                lp.lapIndex =
+                    quadrant * lap.count + (backwards ? lap.count - 1 - qp.index : qp.index);
+            // Traced backwards, a point follows the one after it in q-order.
+            const bool linked =
+                i > 0 && (backwards ? s.points[static_cast<std::size_t>(k + 1)].linked : qp.linked);
+            lp.gapBefore = i == 0 ? !(prevToEnd && startsQuadrant) : !linked;
             lap.points.push_back(lp);
         }
         prevToEnd = backwards ? s.fromStart : s.toEnd;
@@ -600,9 +700,14 @@ bool UsesFullWalk(const EllipseBox& box, std::int64_t fullWalkLimit) {
 
 PathRuns EllipseOutline(const EllipseBox& box, const PixelWindow& window,
                         std::int64_t fullWalkLimit) {
+    return EllipseOutline(box, std::span<const PixelWindow>(&window, 1), fullWalkLimit);
+}
+
+PathRuns EllipseOutline(const EllipseBox& box, std::span<const PixelWindow> windows,
+                        std::int64_t fullWalkLimit) {
     if (box.Width() <= 0 || box.Height() <= 0) return {};
     const bool walk = UsesFullWalk(box, fullWalkLimit);
-    const Lap lap = TraceLap(box, window, walk);
+    const Lap lap = TraceLap(box, windows, walk);
     if (lap.points.empty()) return {};
     std::vector<Vertex> path;
     if (walk) {
@@ -619,11 +724,17 @@ PathRuns EllipseOutline(const EllipseBox& box, const PixelWindow& window,
         path = NumberLap(lap.points);
         if (lap.closed) path.push_back({path.front().p, path.back().t + 1, path.back().t + 1});
     }
-    return CollectRuns(path, window);
+    return CollectRuns(path, windows);
 }
 
 PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std::int64_t x4,
                     std::int64_t y4, const PixelWindow& window, std::int64_t fullWalkLimit) {
+    return EllipseArc(box, x3, y3, x4, y4, std::span<const PixelWindow>(&window, 1), fullWalkLimit);
+}
+
+PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std::int64_t x4,
+                    std::int64_t y4, std::span<const PixelWindow> windows,
+                    std::int64_t fullWalkLimit) {
     const std::int64_t w = box.Width();
     const std::int64_t h = box.Height();
     if (w <= 0 || h <= 0) return {};
@@ -632,8 +743,8 @@ PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std
     const i128 cx = box.left + w / 2;
     const i128 cy = box.top + h / 2;
     const bool walk = UsesFullWalk(box, fullWalkLimit);
-    const Lap lap = TraceLap(box, window, walk);
-    if (!walk) return CollectRuns(SectorArc(box, lap, x3 - cx, cy - y3, x4 - cx, cy - y4), window);
+    const Lap lap = TraceLap(box, windows, walk);
+    if (!walk) return CollectRuns(SectorArc(box, lap, x3 - cx, cy - y3, x4 - cx, cy - y4), windows);
     const std::int64_t count = lap.count;
     if (count == 0 || lap.points.empty()) return {};
     const std::int64_t start = RadialIndex(w, h, count, x3 - cx, cy - y3);
@@ -646,7 +757,7 @@ PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std
         if (t < end - start) path.push_back({lp.p, t, PatternPosition(repeats, count, start, t)});
     }
     std::sort(path.begin(), path.end(), [](const Vertex& a, const Vertex& b) { return a.t < b.t; });
-    return CollectRuns(path, window);
+    return CollectRuns(path, windows);
 }
 
 std::vector<RowSpan> EllipseInterior(const EllipseBox& box, const PixelWindow& window,

@@ -8,6 +8,7 @@
 // and bottom edges are outside), already put in order and at least 1 x 1.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vcl::raster {
@@ -72,12 +73,19 @@ constexpr std::int64_t kFullWalkLimit = std::int64_t{1} << 21;
 // returns to its first vertex.
 PathRuns EllipseOutline(const EllipseBox& box, const PixelWindow& window,
                         std::int64_t fullWalkLimit = kFullWalkLimit);
+// The same cut to the union of several windows (which may overlap): a run goes on while
+// its vertices lie in any of them.
+PathRuns EllipseOutline(const EllipseBox& box, std::span<const PixelWindow> windows,
+                        std::int64_t fullWalkLimit = kFullWalkLimit);
 
 // The arc of the same outline from the radial through (x3, y3) counter-clockwise to the
 // radial through (x4, y4). When both radials meet the outline at the same point, the arc
 // is the whole outline but for its last pixel.
 PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std::int64_t x4,
                     std::int64_t y4, const PixelWindow& window,
+                    std::int64_t fullWalkLimit = kFullWalkLimit);
+PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std::int64_t x4,
+                    std::int64_t y4, std::span<const PixelWindow> windows,
                     std::int64_t fullWalkLimit = kFullWalkLimit);
 
 // The interior of the ellipse in `box` row by row, within `window` (clipped to it): every
