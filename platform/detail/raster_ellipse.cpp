@@ -361,31 +361,30 @@ struct QuadrantPoints {
     bool toEnd = false;     // the last point is the last point of the quadrant
 };
 
-// Walks the quadrant from its start until it has passed every window. The windows'
-// common bounding box is tested first, so a point far from all of them costs one test.
+// Walks the quadrant from its start until it has passed every window. The walk only
+// moves down (y rising) and left (x falling), so a sweep over the windows sorted by
+// their top row keeps just those that span the current row and lie not yet behind it.
 QuadrantPoints WalkQuadrant(std::int64_t width, std::int64_t height,
-                            const std::vector<LocalWindow>& windows) {
+                            std::vector<LocalWindow> windows) {
     QuadrantPoints out;
-    if (windows.empty()) return out;
-    LocalWindow bounds = windows.front();
-    for (const LocalWindow& w : windows) {
-        bounds.xlo = std::min(bounds.xlo, w.xlo);
-        bounds.xhi = std::max(bounds.xhi, w.xhi);
-        bounds.ylo = std::min(bounds.ylo, w.ylo);
-        bounds.yhi = std::max(bounds.yhi, w.yhi);
-    }
+    std::sort(windows.begin(), windows.end(),
+              [](const LocalWindow& a, const LocalWindow& b) { return a.ylo < b.ylo; });
+    std::vector<LocalWindow> active;
+    std::size_t pending = 0;
     QuadrantTracer tracer(width, height);
     bool kept = false;
     for (std::int64_t index = 0; !tracer.Done(); tracer.Step(), ++index) {
         const PathPoint p = tracer.Point();
-        if (p.y > bounds.yhi || p.x < bounds.xlo) break; // past every window for good
+        while (pending < windows.size() && windows[pending].ylo <= p.y)
+            active.push_back(windows[pending++]);
+        std::erase_if(active, [&](const LocalWindow& w) { return w.yhi < p.y || w.xlo > p.x; });
+        if (active.empty() && pending == windows.size()) break; // past every window
         bool inside = false;
-        if (Inside(bounds, p))
-            for (const LocalWindow& w : windows)
-                if (Inside(w, p)) {
-                    inside = true;
-                    break;
-                }
+        for (const LocalWindow& w : active)
+            if (Inside(w, p)) {
+                inside = true;
+                break;
+            }
         if (inside) {
             if (index == 0) out.fromStart = true;
             out.points.push_back({p, index, kept});
@@ -758,6 +757,27 @@ PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std
     }
     std::sort(path.begin(), path.end(), [](const Vertex& a, const Vertex& b) { return a.t < b.t; });
     return CollectRuns(path, windows);
+}
+
+bool ArcIsWholeOutline(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std::int64_t x4,
+                       std::int64_t y4, std::int64_t fullWalkLimit) {
+    const std::int64_t w = box.Width();
+    const std::int64_t h = box.Height();
+    if (w <= 0 || h <= 0) return false;
+    const i128 cx = box.left + w / 2;
+    const i128 cy = box.top + h / 2;
+    i128 sx = x3 - cx, sy = cy - y3, ex = x4 - cx, ey = cy - y4;
+    if (UsesFullWalk(box, fullWalkLimit)) {
+        const std::int64_t count = QuadrantCount(w, h);
+        if (count == 0) return false;
+        const std::int64_t start = RadialIndex(w, h, count, sx, sy);
+        const std::int64_t end = RadialIndex(w, h, count, ex, ey);
+        return (end - start) % (4 * count) == 0;
+    }
+    if (sx == 0 && sy == 0) sx = 1;
+    if (ex == 0 && ey == 0) ex = 1;
+    const AngleFrom order{sx, sy};
+    return order.Half(ex, ey) == 0 && sx * ey - sy * ex == 0;
 }
 
 std::vector<RowSpan> EllipseInterior(const EllipseBox& box, const PixelWindow& window,

@@ -88,6 +88,11 @@ PathRuns EllipseArc(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std
                     std::int64_t y4, std::span<const PixelWindow> windows,
                     std::int64_t fullWalkLimit = kFullWalkLimit);
 
+// Whether EllipseArc with these radials strokes the whole outline: both radials meet it
+// at the same point.
+bool ArcIsWholeOutline(const EllipseBox& box, std::int64_t x3, std::int64_t y3, std::int64_t x4,
+                       std::int64_t y4, std::int64_t fullWalkLimit = kFullWalkLimit);
+
 // The interior of the ellipse in `box` row by row, within `window` (clipped to it): every
 // pixel between the leftmost and the rightmost outline pixel of a row, the outline
 // included. Rows that the outline does not reach stay empty.

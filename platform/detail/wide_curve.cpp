@@ -1,0 +1,360 @@
+#include "platform/detail/wide_curve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace vcl::raster {
+
+namespace {
+
+using Real = long double;
+
+constexpr Real kPi = std::numbers::pi_v<Real>;
+
+// ===================================================================================
+// Which pieces of the outline matter
+// ===================================================================================
+
+// Bounds of the geometry, in pixels. A traced outline point lies within kTraceSlack of
+// the ideal curve it follows. What one outline point paints (its round dot and the bands
+// to its neighbours) lies within half the pen width plus kElementReach of it, and its
+// dot covers every pixel within half the pen width less kDotInset. The direction of an
+// outline point from the centre, which decides whether an arc holds it, is known to
+// within kDirectionSlack pixels across the radial (the point's slack plus the half pixel
+// by which the arc's centre can differ from the curve's).
+constexpr Real kTraceSlack = 4;
+constexpr Real kElementReach = 3;
+constexpr Real kDotInset = 2;
+constexpr Real kDirectionSlack = kTraceSlack + 2;
+// Pieces of the curve no longer than this (in both directions) are traced, not split;
+// traced pieces that follow each other are merged into windows of up to kMergedSide.
+constexpr Real kPieceSide = 64;
+constexpr Real kMergedSide = 1024;
+// Below this parameter length a piece is traced whatever its size, so that rounding
+// cannot split it for ever.
+constexpr Real kMinPieceAngle = 1e-15L;
+
+struct Point2 {
+    Real x, y;
+};
+
+// An axis-parallel rectangle of points (inclusive).
+struct Box2 {
+    Real x0, y0, x1, y1;
+    Real Side() const { return std::max(x1 - x0, y1 - y0); }
+};
+
+Box2 Span(Point2 a, Point2 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+Box2 Join(const Box2& a, const Box2& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+Real Distance(const Box2& a, const Box2& b) {
+    const Real dx = std::max<Real>({0, a.x0 - b.x1, b.x0 - a.x1});
+    const Real dy = std::max<Real>({0, a.y0 - b.y1, b.y0 - a.y1});
+    return std::hypot(dx, dy);
+}
+
+// The largest distance between a point of `a` and a point of `b`.
+Real FarthestDistance(const Box2& a, const Box2& b) {
+    const Real dx = std::max(std::fabs(a.x1 - b.x0), std::fabs(b.x1 - a.x0));
+    const Real dy = std::max(std::fabs(a.y1 - b.y0), std::fabs(b.y1 - a.y0));
+    return std::hypot(dx, dy);
+}
+
+// The directions from the centre that an arc holds: `extent` radians counter-
+// clockwise (y pointing up) from `start`, or all of them.
+struct Sector {
+    bool whole = true;
+    Real start = 0;
+    Real extent = 0;
+};
+
+Real Angle(Real x, Real y) {
+    if (x == 0 && y == 0) return 0; // a radial through the centre points along +x
+    return std::atan2(y, x);
+}
+
+Real Wrap(Real a) {
+    a = std::fmod(a, 2 * kPi);
+    return a < 0 ? a + 2 * kPi : a;
+}
+
+// A piece of the ideal curve between two parameter values within one quadrant, where
+// the curve is monotone in x and y, so the piece lies in the box spanned by its ends.
+struct Piece {
+    Real t0, t1;
+};
+
+enum PieceKind {
+    pkSkip,
+    pkCover,
+    pkTrace,
+    pkSplit
+};
+
+// Splits the ideal curve of a stroke into pieces and sorts out those that cannot change
+// a pixel of the clip (too far, or outside the arc) and those where one outline point
+// covers the whole clip; the rest is handed out as windows to trace.
+class CurvePlanner {
+public:
+    CurvePlanner(const CurveStroke& stroke, const TRect& clip)
+        : rx_(static_cast<Real>(stroke.box.Width() - 1) / 2),
+          ry_(static_cast<Real>(stroke.box.Height() - 1) / 2),
+          x0_(static_cast<Real>(stroke.box.left) + rx_),
+          y0_(static_cast<Real>(stroke.box.top) + ry_),
+          cx_(static_cast<Real>(stroke.box.left + stroke.box.Width() / 2)),
+          cy_(static_cast<Real>(stroke.box.top + stroke.box.Height() / 2)),
+          clip_{static_cast<Real>(clip.Left), static_cast<Real>(clip.Top),
+                static_cast<Real>(clip.Right - 1), static_cast<Real>(clip.Bottom - 1)},
+          half_(static_cast<Real>(stroke.width) / 2) {
+        if (stroke.arc &&
+            !ArcIsWholeOutline(stroke.box, stroke.x3, stroke.y3, stroke.x4, stroke.y4)) {
+            sector_.whole = false;
+            const Real sx = static_cast<Real>(stroke.x3) - cx_;
+            const Real sy = cy_ - static_cast<Real>(stroke.y3);
+            const Real ex = static_cast<Real>(stroke.x4) - cx_;
+            const Real ey = cy_ - static_cast<Real>(stroke.y4);
+            sector_.start = Angle(sx, sy);
+            sector_.extent = Wrap(Angle(ex, ey) - sector_.start);
+        }
+    }
+
+    // Windows around one outline point of each piece whose every point covers the clip
+    // (when `useCover`; otherwise such pieces are traced like the others), and windows
+    // over the pieces to trace, in the order of the outline.
+    void Plan(bool useCover, std::vector<PixelWindow>& probes, std::vector<PixelWindow>& windows) {
+        std::vector<Piece> stack;
+        for (int q = 3; q >= 0; --q)
+            stack.push_back({q * kPi / 2, (q + 1) * kPi / 2});
+        bool open = false; // the last window may still grow
+        Box2 merged{};
+        Real mergedEnd = 0;
+        auto flush = [&] {
+            if (open) windows.push_back(Window(merged));
+            open = false;
+        };
+        while (!stack.empty()) {
+            const Piece piece = stack.back();
+            stack.pop_back();
+            const Box2 box = Span(At(piece.t0), At(piece.t1));
+            const PieceKind kind = Classify(piece, box, useCover);
+            if (kind == pkSplit) {
+                const Real mid = (piece.t0 + piece.t1) / 2;
+                stack.push_back({mid, piece.t1});
+                stack.push_back({piece.t0, mid});
+                continue;
+            }
+            if (kind == pkCover) {
+                const Point2 p = At((piece.t0 + piece.t1) / 2);
+                probes.push_back(Window({p.x, p.y, p.x, p.y}));
+            }
+            if (kind != pkTrace) {
+                flush();
+                continue;
+            }
+            if (open && mergedEnd == piece.t0 && Join(merged, box).Side() <= kMergedSide) {
+                merged = Join(merged, box);
+            } else {
+                flush();
+                merged = box;
+                open = true;
+            }
+            mergedEnd = piece.t1;
+        }
+        flush();
+    }
+
+private:
+    Point2 At(Real t) const { return {x0_ + rx_ * std::cos(t), y0_ - ry_ * std::sin(t)}; }
+
+    PieceKind Classify(const Piece& piece, const Box2& box, bool useCover) const {
+        if (Distance(box, clip_) > half_ + kElementReach + kTraceSlack) return pkSkip;
+        const int side = SideOfArc(piece, box);
+        if (side < 0) return pkSkip;
+        if (useCover && side > 0 && FarthestDistance(box, clip_) <= half_ - kDotInset - kTraceSlack)
+            return pkCover;
+        if (box.Side() <= kPieceSide || piece.t1 - piece.t0 < kMinPieceAngle) return pkTrace;
+        return pkSplit;
+    }
+
+    // 1 when every outline point near the piece lies in the arc, -1 when none does, 0
+    // when that is not certain.
+    int SideOfArc(const Piece& piece, const Box2& box) const {
+        if (sector_.whole) return 1;
+        const Real reach = Distance(box, {cx_, cy_, cx_, cy_}) - kDirectionSlack;
+        if (reach <= 0) return 0;
+        const Real margin = kDirectionSlack / reach;
+        const Point2 a = At(piece.t0);
+        const Point2 b = At(piece.t1);
+        const Real from = Wrap(Angle(a.x - cx_, cy_ - a.y) - sector_.start);
+        const Real span = Wrap(Angle(b.x - cx_, cy_ - b.y) - Angle(a.x - cx_, cy_ - a.y));
+        if (span + 2 * margin >= kPi) return 0;
+        if (from >= margin && from + span + margin <= sector_.extent) return 1;
+        if (from >= sector_.extent + margin && from + span + margin <= 2 * kPi) return -1;
+        return 0;
+    }
+
+    // The pixel window over a box of the curve with room for the traced points' slack.
+    static PixelWindow Window(const Box2& box) {
+        const Real margin = kTraceSlack + 1;
+        return {static_cast<std::int64_t>(std::floor(box.x0 - margin)),
+                static_cast<std::int64_t>(std::floor(box.y0 - margin)),
+                static_cast<std::int64_t>(std::ceil(box.x1 + margin)) + 1,
+                static_cast<std::int64_t>(std::ceil(box.y1 + margin)) + 1};
+    }
+
+    Real rx_, ry_; // the ideal curve: centre (x0_, y0_) and radii
+    Real x0_, y0_;
+    Real cx_, cy_; // the centre the arc's radials start from
+    Box2 clip_;    // the pixels that matter
+    Real half_;    // half the pen width
+    Sector sector_;
+};
+
+// ===================================================================================
+// Tracing and painting
+// ===================================================================================
+
+// How far outside the clip an outline point can lie and still touch it with a pen of
+// `width`.
+std::int64_t PenReach(int width) {
+    return width / 2 + 2;
+}
+
+// The windows are traced in batches of about this many outline points, which bounds
+// the memory of the traced points; a batch's runs are painted in polylines of at most
+// kChunkVertices vertices (each chunk starts at the vertex where the one before ended,
+// so no segment is lost), which bounds the memory of the pen's coverage.
+constexpr std::int64_t kBatchPoints = std::int64_t{1} << 20;
+constexpr std::size_t kChunkVertices = 1024;
+
+std::int64_t PointsIn(const PixelWindow& w) {
+    return (w.right - w.left) + (w.bottom - w.top);
+}
+
+} // namespace
+
+WideCurveBand::WideCurveBand(const RasterSurface& surface, const CurveStroke& stroke,
+                             TBandTracing tracing)
+    : stroke_(stroke) {
+    const TRect clip = surface.Clip();
+    const std::int64_t reach = PenReach(stroke.width);
+    if (tracing == btWholeReach) {
+        const PixelWindow window{clip.Left - reach, clip.Top - reach, clip.Right + reach,
+                                 clip.Bottom + reach};
+        const PathRuns path = Trace(std::span<const PixelWindow>(&window, 1));
+        // The part of the clip the pen can reach from the traced points.
+        std::int64_t left = clip.Right, top = clip.Bottom, right = clip.Left, bottom = clip.Top;
+        for (const auto& run : path.runs)
+            for (const PathPoint& p : run) {
+                left = std::min(left, p.x - reach);
+                top = std::min(top, p.y - reach);
+                right = std::max(right, p.x + reach + 1);
+                bottom = std::max(bottom, p.y + reach + 1);
+            }
+        area_.Left = static_cast<int>(std::max<std::int64_t>(clip.Left, left));
+        area_.Top = static_cast<int>(std::max<std::int64_t>(clip.Top, top));
+        area_.Right = static_cast<int>(
+            std::max<std::int64_t>(area_.Left, std::min<std::int64_t>(clip.Right, right)));
+        area_.Bottom = static_cast<int>(
+            std::max<std::int64_t>(area_.Top, std::min<std::int64_t>(clip.Bottom, bottom)));
+        mask_.SetSize(area_.Width(), area_.Height());
+        Add(path, false);
+        return;
+    }
+    // Every painted pixel lies within the pen's reach of the box.
+    const EllipseBox& box = stroke.box;
+    area_.Left = static_cast<int>(std::max<std::int64_t>(clip.Left, box.left - reach));
+    area_.Top = static_cast<int>(std::max<std::int64_t>(clip.Top, box.top - reach));
+    area_.Right = static_cast<int>(
+        std::max<std::int64_t>(area_.Left, std::min<std::int64_t>(clip.Right, box.right + reach)));
+    area_.Bottom = static_cast<int>(
+        std::max<std::int64_t>(area_.Top, std::min<std::int64_t>(clip.Bottom, box.bottom + reach)));
+    if (area_.Width() <= 0 || area_.Height() <= 0) return;
+    mask_.SetSize(area_.Width(), area_.Height());
+    TraceBounded();
+}
+
+void WideCurveBand::TraceBounded() {
+    CurvePlanner planner(stroke_, area_);
+    std::vector<PixelWindow> probes, windows;
+    planner.Plan(true, probes, windows);
+    if (!probes.empty()) {
+        // One outline point of a covering piece paints the whole area.
+        if (!Add(Trace(probes), true)) return;
+        probes.clear();
+        windows.clear();
+        planner.Plan(false, probes, windows);
+    }
+    std::size_t first = 0;
+    while (first < windows.size()) {
+        std::size_t last = first;
+        std::int64_t points = 0;
+        while (last < windows.size() && (last == first || points < kBatchPoints))
+            points += PointsIn(windows[last++]);
+        const std::span<const PixelWindow> batch(windows.data() + first, last - first);
+        if (!Add(Trace(batch), true)) return;
+        first = last;
+    }
+}
+
+PathRuns WideCurveBand::Trace(std::span<const PixelWindow> windows) const {
+    const CurveStroke& s = stroke_;
+    return s.arc ? EllipseArc(s.box, s.x3, s.y3, s.x4, s.y4, windows)
+                 : EllipseOutline(s.box, windows);
+}
+
+bool WideCurveBand::Add(const PathRuns& path, bool chunked) {
+    TCanvas* canvas = mask_.Canvas();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Pen()->SetWidth(stroke_.width);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetMode(pmCopy);
+    const std::size_t chunk = chunked ? kChunkVertices : SIZE_MAX;
+    std::vector<TPoint> points;
+    for (const auto& run : path.runs) {
+        for (std::size_t start = 0; start == 0 || start + 1 < run.size(); start += chunk - 1) {
+            const std::size_t end = std::min(run.size(), start + std::min(chunk, run.size()));
+            points.clear();
+            for (std::size_t i = start; i < end; ++i)
+                points.push_back({static_cast<int>(run[i].x - area_.Left),
+                                  static_cast<int>(run[i].y - area_.Top)});
+            if (points.size() == 1) points.push_back(points.front());
+            canvas->Polyline(points);
+            if (chunked && Full()) return false;
+            if (end == run.size()) break;
+        }
+    }
+    return true;
+}
+
+bool WideCurveBand::Full() const {
+    for (int y = 0; y < mask_.Height(); ++y) {
+        const std::uint32_t* row = mask_.ScanLine(y);
+        for (int x = 0; x < mask_.Width(); ++x)
+            if ((row[x] & 0x00FFFFFFu) != 0) return false;
+    }
+    return true;
+}
+
+bool WideCurveBand::Covers(std::int64_t x, std::int64_t y) const {
+    if (x < area_.Left || y < area_.Top || x >= area_.Right || y >= area_.Bottom) return false;
+    const std::uint32_t* row = mask_.ScanLine(static_cast<int>(y - area_.Top));
+    return (row[x - area_.Left] & 0x00FFFFFFu) == 0;
+}
+
+void WideCurveBand::Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) const {
+    for (std::int64_t y = area_.Top; y < area_.Bottom; ++y)
+        for (std::int64_t x = area_.Left; x < area_.Right; ++x)
+            if (Covers(x, y)) surface.Plot(x, y, pixel, mode);
+}
+
+} // namespace vcl::raster

@@ -1,0 +1,59 @@
+#pragma once
+// The band a wide pen paints along an ellipse outline or an elliptic arc, as a mask over
+// the clip. The band is the canvas's own wide polyline through the outline points (round
+// joins at every vertex); only the parts of the outline that can change a pixel of the
+// clip are traced, so the work is bounded by the clip, not by the pen or the box.
+// Internal to the platform layer.
+//
+// Contents: the stroke (CurveStroke), how its outline is traced (TBandTracing), the mask
+// (WideCurveBand).
+
+#include "platform/detail/raster_ellipse.h"
+#include "platform/detail/raster_surface.h"
+#include "platform/graphics.h"
+
+#include <cstdint>
+#include <span>
+
+namespace vcl::raster {
+
+// An outline or an arc of the ellipse in `box` (ordered, at least 1 x 1), stroked with a
+// solid pen of `width` (> 1) pixels.
+struct CurveStroke {
+    EllipseBox box;
+    bool arc = false;
+    std::int64_t x3 = 0, y3 = 0, x4 = 0, y4 = 0; // the radials of an arc
+    int width = 2;
+};
+
+// btBounded traces only the pieces of the outline that can reach the clip without
+// covering it whole, and stops once the clip is covered; btWholeReach traces every
+// outline point within a pen's reach of the clip, the straightforward way (kept as the
+// reference the bounded way is checked against).
+enum TBandTracing {
+    btBounded,
+    btWholeReach
+};
+
+class WideCurveBand {
+public:
+    WideCurveBand(const RasterSurface& surface, const CurveStroke& stroke,
+                  TBandTracing tracing = btBounded);
+
+    bool Covers(std::int64_t x, std::int64_t y) const;
+    // Writes every covered pixel once through the pen mode.
+    void Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) const;
+
+private:
+    PathRuns Trace(std::span<const PixelWindow> windows) const;
+    // Paints the runs into the mask; false once the mask covers its whole area.
+    bool Add(const PathRuns& path, bool chunked);
+    bool Full() const;
+    void TraceBounded();
+
+    CurveStroke stroke_;
+    TRect area_; // the part of the clip the band can reach
+    TBitmap mask_;
+};
+
+} // namespace vcl::raster
