@@ -203,4 +203,72 @@ TEST(FarCoordinates, AbsurdPenWidthsCoverTheBitmap) {
     }
 }
 
+// Pens millions of pixels wide on a 45 x 19 bitmap: the outline runs for millions of
+// pixels within the pen's reach, yet only the pieces that can change a pixel are traced.
+// Either an outline point near the bitmap covers all of it, or the band misses it and
+// the bitmap shows the brush or nothing, as the geometry says.
+struct HugePenCase {
+    const char* name;
+    bool arc;
+    int width;
+    int box[4];
+    int radials[4];
+    char expected; // every pixel: '#' pen, 'R' brush, '.' untouched
+};
+
+class HugePenCurve : public testing::TestWithParam<HugePenCase> {};
+
+TEST_P(HugePenCurve, CoversOrMissesTheBitmapAsTheGeometrySays) {
+    const HugePenCase& c = GetParam();
+    auto b = MakeBitmap(45, 19, kWhite);
+    TCanvas* canvas = b->Canvas();
+    canvas->Pen()->SetWidth(c.width);
+    canvas->Brush()->SetColor(clRed);
+    if (c.arc)
+        canvas->Arc(c.box[0], c.box[1], c.box[2], c.box[3], c.radials[0], c.radials[1],
+                    c.radials[2], c.radials[3]);
+    else
+        canvas->Ellipse(c.box[0], c.box[1], c.box[2], c.box[3]);
+    EXPECT_EQ(PixelMap(*b, kWhite), Map(19, std::string(45, c.expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HugePenCurve,
+    testing::Values(
+        // The outline passes a million pixels from the bitmap; the pen reaches 1.5
+        // million.
+        HugePenCase{
+            "CircleAMillionAway", false, 3000000, {-1000000, -1000000, 1000000, 1000000}, {}, '#'},
+        // The outline runs two million pixels around the bitmap, beyond the pen's reach.
+        HugePenCase{"CircleAroundTheBitmap",
+                    false,
+                    3000000,
+                    {-1999978, -1999991, 2000023, 2000010},
+                    {},
+                    'R'},
+        // The lower half of a box thirty pixels high across the whole int range: its
+        // bottom row runs just below the bitmap.
+        HugePenCase{"LowerHalfOfAFlatBox",
+                    true,
+                    10000000,
+                    {INT_MIN, -5, INT_MAX, 25},
+                    {INT_MIN, 10, INT_MAX, 10},
+                    '#'},
+        // The same box, only the sliver of directions around its far left end.
+        HugePenCase{"FarEndOfAFlatBox",
+                    true,
+                    10000000,
+                    {INT_MIN, -5, INT_MAX, 25},
+                    {INT_MIN, 9, INT_MIN, 11},
+                    '.'},
+        // From the left radial to the right one: the lower half, whose right end lies
+        // three million pixels right of the bitmap.
+        HugePenCase{"ArcFromIntMin",
+                    true,
+                    10000000,
+                    {INT_MIN, -3000000, 3000000, 3000000},
+                    {INT_MIN, 0, 0, 0},
+                    '#'}),
+    [](const testing::TestParamInfo<HugePenCase>& info) { return info.param.name; });
+
 } // namespace
