@@ -87,8 +87,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     const raster::WideCurveBand band(surface, {.box = box, .width = penWidth});
     if (fill)
         for (const raster::RowSpan& s : raster::EllipseInterior(box, WindowAround(surface, 0)))
-            for (std::int64_t x = s.x0; x < s.x1; ++x)
-                if (!band.Covers(x, s.y)) surface.Plot(x, s.y, brushPixel, pen_.Mode());
+            band.PaintUncovered(surface, s, brushPixel, pen_.Mode());
     band.Paint(surface, PixelOf(pen_.Color()), pen_.Mode());
 }
 

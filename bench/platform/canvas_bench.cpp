@@ -1,11 +1,13 @@
 // Canvas throughput at the size of the demo's data area (582 x 386): a full fill,
-// filled rectangles and polygons, short lines, tick-label text, full-size blits and
-// pixel writes through the row pointers.
+// filled rectangles and polygons, short lines, tick-label text, full-size blits, pixel
+// writes through the row pointers and wide-pen ellipses; curves drawn with pens millions
+// of pixels wide on a small bitmap.
 
 #include "platform/graphics.h"
 
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -200,5 +202,54 @@ void BM_FullBlit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_FullBlit)->Arg(cmSrcCopy)->Arg(cmSrcAnd)->Arg(cmSrcPaint)->Arg(cmSrcInvert);
+
+// Ellipses with wide pens over the data area: rings of width 3 and 40.
+void BM_WideEllipses(benchmark::State& state) {
+    TBitmap bitmap(kWidth, kHeight);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Pen()->SetWidth(static_cast<int>(state.range(0)));
+    canvas->Brush()->SetColor(clRed);
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i)
+            canvas->Ellipse(10 + i * 7, 5 + i * 3, 570 - i * 9, 380 - i * 5);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_WideEllipses)->Arg(3)->Arg(40);
+
+// Pens millions of pixels wide on a 45 x 19 bitmap, the outline within their reach for
+// millions of pixels: 0 a circle a million pixels away (pen 3 000 000), 1 a circle around
+// the bitmap beyond the pen's reach, 2 the lower half of a box 30 pixels high across the
+// int range (pen 10 000 000), 3 the sliver of that box around its far end, 4 an arc from
+// the left radial at INT_MIN.
+void BM_HugePenCurves(benchmark::State& state) {
+    TBitmap bitmap(45, 19);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(clRed);
+    const int which = static_cast<int>(state.range(0));
+    canvas->Pen()->SetWidth(which <= 1 ? 3000000 : 10000000);
+    for (auto _ : state) {
+        switch (which) {
+        case 0:
+            canvas->Ellipse(-1000000, -1000000, 1000000, 1000000);
+            break;
+        case 1:
+            canvas->Ellipse(-1999978, -1999991, 2000023, 2000010);
+            break;
+        case 2:
+            canvas->Arc(INT_MIN, -5, INT_MAX, 25, INT_MIN, 10, INT_MAX, 10);
+            break;
+        case 3:
+            canvas->Arc(INT_MIN, -5, INT_MAX, 25, INT_MIN, 9, INT_MIN, 11);
+            break;
+        default:
+            canvas->Arc(INT_MIN, -3000000, 3000000, 3000000, INT_MIN, 0, 0, 0);
+            break;
+        }
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+}
+BENCHMARK(BM_HugePenCurves)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -90,6 +91,8 @@ Real Wrap(Real a) {
 // the curve is monotone in x and y, so the piece lies in the box spanned by its ends.
 struct Piece {
     Real t0, t1;
+    Point2 p0, p1; // the curve at t0 and t1
+    Real a0, a1;   // their directions from the arc's centre (for arcs only)
 };
 
 enum PieceKind {
@@ -126,13 +129,18 @@ public:
         }
     }
 
-    // Windows around one outline point of each piece whose every point covers the clip
-    // (when `useCover`; otherwise such pieces are traced like the others), and windows
-    // over the pieces to trace, in the order of the outline.
-    void Plan(bool useCover, std::vector<PixelWindow>& probes, std::vector<PixelWindow>& windows) {
+    // Windows over the pieces to trace, in the order of the outline. With a `probe`,
+    // a piece whose every point covers the clip is handed to it as a window around one
+    // of its points instead; planning ends when the probe says the clip is covered.
+    // Without one such pieces are traced like the others. Returns false when a probe
+    // ended it.
+    bool Plan(const std::function<bool(const PixelWindow&)>& probe,
+              std::vector<PixelWindow>& windows) {
+        const bool useCover = static_cast<bool>(probe);
         std::vector<Piece> stack;
         for (int q = 3; q >= 0; --q)
-            stack.push_back({q * kPi / 2, (q + 1) * kPi / 2});
+            stack.push_back(
+                MakePiece(q * kPi / 2, At(q * kPi / 2), (q + 1) * kPi / 2, At((q + 1) * kPi / 2)));
         bool open = false; // the last window may still grow
         Box2 merged{};
         Real mergedEnd = 0;
@@ -143,17 +151,18 @@ public:
         while (!stack.empty()) {
             const Piece piece = stack.back();
             stack.pop_back();
-            const Box2 box = Span(At(piece.t0), At(piece.t1));
+            const Box2 box = Span(piece.p0, piece.p1);
             const PieceKind kind = Classify(piece, box, useCover);
             if (kind == pkSplit) {
                 const Real mid = (piece.t0 + piece.t1) / 2;
-                stack.push_back({mid, piece.t1});
-                stack.push_back({piece.t0, mid});
+                const Point2 p = At(mid);
+                stack.push_back(MakePiece(mid, p, piece.t1, piece.p1));
+                stack.push_back(MakePiece(piece.t0, piece.p0, mid, p));
                 continue;
             }
             if (kind == pkCover) {
                 const Point2 p = At((piece.t0 + piece.t1) / 2);
-                probes.push_back(Window({p.x, p.y, p.x, p.y}));
+                if (probe(Window({p.x, p.y, p.x, p.y}))) return false;
             }
             if (kind != pkTrace) {
                 flush();
@@ -169,10 +178,18 @@ public:
             mergedEnd = piece.t1;
         }
         flush();
+        return true;
     }
 
 private:
     Point2 At(Real t) const { return {x0_ + rx_ * std::cos(t), y0_ - ry_ * std::sin(t)}; }
+
+    Real Direction(Point2 p) const { return Angle(p.x - cx_, cy_ - p.y); }
+
+    Piece MakePiece(Real t0, Point2 p0, Real t1, Point2 p1) const {
+        if (sector_.whole) return {t0, t1, p0, p1, 0, 0};
+        return {t0, t1, p0, p1, Direction(p0), Direction(p1)};
+    }
 
     PieceKind Classify(const Piece& piece, const Box2& box, bool useCover) const {
         if (Distance(box, clip_) > half_ + kElementReach + kTraceSlack) return pkSkip;
@@ -191,10 +208,8 @@ private:
         const Real reach = Distance(box, {cx_, cy_, cx_, cy_}) - kDirectionSlack;
         if (reach <= 0) return 0;
         const Real margin = kDirectionSlack / reach;
-        const Point2 a = At(piece.t0);
-        const Point2 b = At(piece.t1);
-        const Real from = Wrap(Angle(a.x - cx_, cy_ - a.y) - sector_.start);
-        const Real span = Wrap(Angle(b.x - cx_, cy_ - b.y) - Angle(a.x - cx_, cy_ - a.y));
+        const Real from = Wrap(piece.a0 - sector_.start);
+        const Real span = Wrap(piece.a1 - piece.a0);
         if (span + 2 * margin >= kPi) return 0;
         if (from >= margin && from + span + margin <= sector_.extent) return 1;
         if (from >= sector_.extent + margin && from + span + margin <= 2 * kPi) return -1;
@@ -233,7 +248,7 @@ std::int64_t PenReach(int width) {
 // kChunkVertices vertices (each chunk starts at the vertex where the one before ended,
 // so no segment is lost), which bounds the memory of the pen's coverage.
 constexpr std::int64_t kBatchPoints = std::int64_t{1} << 20;
-constexpr std::size_t kChunkVertices = 1024;
+constexpr std::size_t kChunkVertices = 64;
 
 std::int64_t PointsIn(const PixelWindow& w) {
     return (w.right - w.left) + (w.bottom - w.top);
@@ -284,14 +299,18 @@ WideCurveBand::WideCurveBand(const RasterSurface& surface, const CurveStroke& st
 
 void WideCurveBand::TraceBounded() {
     CurvePlanner planner(stroke_, area_);
-    std::vector<PixelWindow> probes, windows;
-    planner.Plan(true, probes, windows);
-    if (!probes.empty()) {
-        // One outline point of a covering piece paints the whole area.
-        if (!Add(Trace(probes), true)) return;
-        probes.clear();
+    std::vector<PixelWindow> windows;
+    // One outline point of a covering piece paints the whole area, so the first probe
+    // normally ends the work.
+    bool probed = false;
+    auto probe = [&](const PixelWindow& window) {
+        probed = true;
+        return !Add(Trace(std::span<const PixelWindow>(&window, 1)), true);
+    };
+    if (!planner.Plan(probe, windows)) return;
+    if (probed) {
         windows.clear();
-        planner.Plan(false, probes, windows);
+        planner.Plan(nullptr, windows);
     }
     std::size_t first = 0;
     while (first < windows.size()) {
@@ -352,9 +371,35 @@ bool WideCurveBand::Covers(std::int64_t x, std::int64_t y) const {
 }
 
 void WideCurveBand::Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) const {
-    for (std::int64_t y = area_.Top; y < area_.Bottom; ++y)
-        for (std::int64_t x = area_.Left; x < area_.Right; ++x)
-            if (Covers(x, y)) surface.Plot(x, y, pixel, mode);
+    for (int y = 0; y < mask_.Height(); ++y) {
+        const std::uint32_t* row = mask_.ScanLine(y);
+        for (int x = 0; x < mask_.Width(); ++x)
+            if ((row[x] & 0x00FFFFFFu) == 0)
+                surface.Plot(area_.Left + x, area_.Top + y, pixel, mode);
+    }
+}
+
+void WideCurveBand::PaintUncovered(RasterSurface& surface, const RowSpan& span, std::uint32_t pixel,
+                                   TPenMode mode) const {
+    if (span.y < area_.Top || span.y >= area_.Bottom) {
+        surface.HSpan(span.x0, span.x1, span.y, pixel, mode);
+        return;
+    }
+    const std::uint32_t* row = mask_.ScanLine(static_cast<int>(span.y - area_.Top));
+    // Left and right of the area nothing is covered; inside it, runs of uncovered pixels.
+    const std::int64_t inside0 = std::clamp<std::int64_t>(span.x0, area_.Left, area_.Right);
+    const std::int64_t inside1 = std::clamp<std::int64_t>(span.x1, inside0, area_.Right);
+    surface.HSpan(span.x0, inside0, span.y, pixel, mode);
+    std::int64_t x = inside0;
+    while (x < inside1) {
+        while (x < inside1 && (row[x - area_.Left] & 0x00FFFFFFu) == 0)
+            ++x;
+        const std::int64_t start = x;
+        while (x < inside1 && (row[x - area_.Left] & 0x00FFFFFFu) != 0)
+            ++x;
+        surface.HSpan(start, x, span.y, pixel, mode);
+    }
+    surface.HSpan(std::max(inside1, span.x0), span.x1, span.y, pixel, mode);
 }
 
 } // namespace vcl::raster

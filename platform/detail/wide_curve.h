@@ -43,6 +43,10 @@ public:
     bool Covers(std::int64_t x, std::int64_t y) const;
     // Writes every covered pixel once through the pen mode.
     void Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) const;
+    // Writes the pixels of a row span that the band does not cover (the brush under the
+    // band).
+    void PaintUncovered(RasterSurface& surface, const RowSpan& span, std::uint32_t pixel,
+                        TPenMode mode) const;
 
 private:
     PathRuns Trace(std::span<const PixelWindow> windows) const;

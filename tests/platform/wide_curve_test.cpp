@@ -23,26 +23,51 @@ using namespace vcl::raster;
 
 // --- the outline cut to several windows -----------------------------------------------
 
+// Seeded random numbers of the tests: uniform integers in [lo, hi].
+struct Random {
+    std::mt19937_64 rng;
+    std::int64_t operator()(std::int64_t lo, std::int64_t hi) {
+        return lo + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+};
+
+// A box and a window of up to `side` x `side` pixels on its outline at a random angle:
+// a box small enough to walk, or (when `huge`) one beyond the full-walk limit.
+struct OutlineSpot {
+    EllipseBox box;
+    PixelWindow window;
+    std::string Where() const {
+        std::ostringstream out;
+        out << "box " << box.Width() << " x " << box.Height() << " window " << window.left << ","
+            << window.top << "," << window.right << "," << window.bottom;
+        return out.str();
+    }
+};
+
+OutlineSpot SpotOnOutline(Random& uniform, bool huge, std::int64_t minSide, std::int64_t side) {
+    const std::int64_t w = huge ? uniform(1 << 21, std::int64_t{1} << 32) : uniform(minSide, 3000);
+    const std::int64_t h = huge ? uniform(3, std::int64_t{1} << 32) : uniform(minSide, 3000);
+    OutlineSpot spot;
+    spot.box = {-5, 3, -5 + w, 3 + h};
+    const double angle = static_cast<double>(uniform(0, 6283)) / 1000.0;
+    const auto px = static_cast<std::int64_t>(-5 + (w - 1) / 2.0 * (1 + std::cos(angle)));
+    const auto py = static_cast<std::int64_t>(3 + (h - 1) / 2.0 * (1 + std::sin(angle)));
+    const std::int64_t ww = uniform(std::min<std::int64_t>(4, side), side);
+    const std::int64_t wh = uniform(std::min<std::int64_t>(4, side), side);
+    spot.window = {px - ww / 2, py - wh / 2, px - ww / 2 + ww, py - wh / 2 + wh};
+    return spot;
+}
+
 // A window on the outline split into a grid of cells that overlap by a few pixels (or
 // just touch): their union is the window, so the runs must be exactly those of the
 // window itself, dash positions included. Boxes small enough to walk and huge ones that
 // are sought, outlines and arcs.
 TEST(CurveWindows, CellsOfAWindowGiveTheRunsOfTheWindow) {
-    std::mt19937_64 rng(7122026);
-    auto uniform = [&](std::int64_t lo, std::int64_t hi) {
-        return lo + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
-    };
+    Random uniform{std::mt19937_64(7122026)};
     for (int i = 0; i < 300; ++i) {
-        const bool huge = i % 3 == 0;
-        const std::int64_t w = huge ? uniform(1 << 21, std::int64_t{1} << 32) : uniform(1, 3000);
-        const std::int64_t h = huge ? uniform(3, std::int64_t{1} << 32) : uniform(1, 3000);
-        const EllipseBox box{-5, 3, -5 + w, 3 + h};
-        const double angle = static_cast<double>(uniform(0, 6283)) / 1000.0;
-        const auto px = static_cast<std::int64_t>(-5 + (w - 1) / 2.0 * (1 + std::cos(angle)));
-        const auto py = static_cast<std::int64_t>(3 + (h - 1) / 2.0 * (1 + std::sin(angle)));
-        const std::int64_t ww = uniform(1, 60);
-        const std::int64_t wh = uniform(1, 60);
-        const PixelWindow window{px - ww / 2, py - wh / 2, px - ww / 2 + ww, py - wh / 2 + wh};
+        const OutlineSpot spot = SpotOnOutline(uniform, i % 3 == 0, 1, 60);
+        const auto& [box, window] = spot;
+        const std::int64_t ww = window.right - window.left, wh = window.bottom - window.top;
         std::vector<PixelWindow> cells;
         const std::int64_t columns = uniform(1, 4);
         const std::int64_t rows = uniform(1, 4);
@@ -59,16 +84,15 @@ TEST(CurveWindows, CellsOfAWindowGiveTheRunsOfTheWindow) {
                 cell.bottom = std::min(cell.bottom, window.bottom);
                 cells.push_back(cell);
             }
-        std::shuffle(cells.begin(), cells.end(), rng);
+        std::shuffle(cells.begin(), cells.end(), uniform.rng);
         std::ostringstream where;
-        where << "box " << w << " x " << h << " window " << window.left << "," << window.top << " "
-              << ww << " x " << wh << " in " << columns << " x " << rows << " cells";
+        where << spot.Where() << " in " << columns << " x " << rows << " cells";
         const PathRuns outline = EllipseOutline(box, window);
         const PathRuns outlineInCells = EllipseOutline(box, cells);
         EXPECT_EQ(outlineInCells.runs, outline.runs) << where.str();
         EXPECT_EQ(outlineInCells.runStart, outline.runStart) << where.str();
-        const std::int64_t x3 = uniform(-5, -5 + w), y3 = uniform(3, 3 + h);
-        const std::int64_t x4 = uniform(-5, -5 + w), y4 = uniform(3, 3 + h);
+        const std::int64_t x3 = uniform(-5, -5 + box.Width()), y3 = uniform(3, 3 + box.Height());
+        const std::int64_t x4 = uniform(-5, -5 + box.Width()), y4 = uniform(3, 3 + box.Height());
         const PathRuns arc = EllipseArc(box, x3, y3, x4, y4, window);
         const PathRuns arcInCells = EllipseArc(box, x3, y3, x4, y4, cells);
         EXPECT_EQ(arcInCells.runs, arc.runs) << where.str() << " arc";
@@ -110,21 +134,12 @@ std::vector<std::vector<PathPoint>> CutRuns(const PathRuns& path,
 // the outline: the runs are the window's runs cut to them. In walked boxes the dash
 // positions are those of the whole outline, so they must agree too.
 TEST(CurveWindows, ScatteredWindowsCutTheRunsOfTheirCover) {
-    std::mt19937_64 rng(22122026);
-    auto uniform = [&](std::int64_t lo, std::int64_t hi) {
-        return lo + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
-    };
+    Random uniform{std::mt19937_64(22122026)};
     for (int i = 0; i < 300; ++i) {
         const bool huge = i % 2 == 0;
-        const std::int64_t w = huge ? uniform(1 << 21, std::int64_t{1} << 32) : uniform(3, 3000);
-        const std::int64_t h = huge ? uniform(3, std::int64_t{1} << 32) : uniform(3, 3000);
-        const EllipseBox box{-5, 3, -5 + w, 3 + h};
-        const double angle = static_cast<double>(uniform(0, 6283)) / 1000.0;
-        const auto px = static_cast<std::int64_t>(-5 + (w - 1) / 2.0 * (1 + std::cos(angle)));
-        const auto py = static_cast<std::int64_t>(3 + (h - 1) / 2.0 * (1 + std::sin(angle)));
-        const std::int64_t ww = uniform(4, 80);
-        const std::int64_t wh = uniform(4, 80);
-        const PixelWindow window{px - ww / 2, py - wh / 2, px - ww / 2 + ww, py - wh / 2 + wh};
+        const OutlineSpot spot = SpotOnOutline(uniform, huge, 3, 80);
+        const auto& [box, window] = spot;
+        const std::int64_t ww = window.right - window.left, wh = window.bottom - window.top;
         std::vector<PixelWindow> cells;
         for (std::int64_t n = uniform(1, 6); n > 0; --n) {
             const std::int64_t left = window.left + uniform(0, ww - 1);
@@ -133,13 +148,12 @@ TEST(CurveWindows, ScatteredWindowsCutTheRunsOfTheirCover) {
                              top + uniform(1, window.bottom - top)});
         }
         std::ostringstream where;
-        where << "box " << w << " x " << h << " window " << window.left << "," << window.top << " "
-              << ww << " x " << wh;
+        where << spot.Where();
         const PathRuns outline = EllipseOutline(box, window);
         const PathRuns outlineInCells = EllipseOutline(box, cells);
         EXPECT_EQ(outlineInCells.runs, CutRuns(outline, cells)) << where.str();
-        const std::int64_t x3 = uniform(-5, -5 + w), y3 = uniform(3, 3 + h);
-        const std::int64_t x4 = uniform(-5, -5 + w), y4 = uniform(3, 3 + h);
+        const std::int64_t x3 = uniform(-5, -5 + box.Width()), y3 = uniform(3, 3 + box.Height());
+        const std::int64_t x4 = uniform(-5, -5 + box.Width()), y4 = uniform(3, 3 + box.Height());
         const PathRuns arc = EllipseArc(box, x3, y3, x4, y4, window);
         const PathRuns arcInCells = EllipseArc(box, x3, y3, x4, y4, cells);
         EXPECT_EQ(arcInCells.runs, CutRuns(arc, cells)) << where.str() << " arc";
