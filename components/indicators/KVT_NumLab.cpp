@@ -178,6 +178,11 @@ void TNumLab::SetEnabled(bool value) {
 // Overrides
 // ===================================================================================
 
+void TNumLab::SetBounds(int left, int top, int width, int height) {
+    vcl::TGraphicControl::SetBounds(left, top, width, height);
+    Paint();
+}
+
 void TNumLab::AssignFrom(const TNumLab& source) {
     leftSpace_ = source.leftSpace_;
     empty_ = source.empty_;

@@ -118,6 +118,8 @@ public:
     // DTFormat, Enabled and OnBeforeDisplay, with the three frame colours, and
     // repaints; anything else raises the assignment error.
     void Paint() override;
+    // Moves and sizes the label, then repaints it.
+    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
     void AssignFrom(const TNumLab& source) override;

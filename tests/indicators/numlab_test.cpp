@@ -219,6 +219,27 @@ TEST(NumLabProperties, BecomingTransparentRepaintsLaterAndEnabledAtOnce) {
     EXPECT_FALSE(label.Enabled());
 }
 
+TEST(NumLabProperties, PaintsOnlyWhenVisibleOrDesigned) {
+    vcl::TNullHost host;
+    vcl::TScopedHost scope(&host);
+    vcl::TComponent form(nullptr);
+    auto* label = new TNumLab(&form);
+    label->SetVisible(false);
+    int before = host.PresentCount(label);
+    label->SetValue(5);
+    EXPECT_EQ(host.PresentCount(label), before);
+    form.SetDesigning(true);
+    label->SetValue(6);
+    EXPECT_GT(host.PresentCount(label), before);
+}
+
+TEST(NumLabProperties, ResizingRepaintsAtTheNewSize) {
+    TNumLab label(nullptr);
+    label.SetColorOutBakG(vcl::clRed);
+    label.SetBounds(0, 0, 200, 30);
+    EXPECT_EQ(At(label, 199, 29), Px(vcl::clRed));
+}
+
 TEST(NumLabProperties, AssignCopiesAllButTheFormattingOptionsAndTheHandler) {
     TNumLab src(nullptr);
     src.SetLeftSpace(12);

@@ -317,6 +317,26 @@ TEST(ProgBarProperties, InvisibleBarDoesNotPaint) {
     EXPECT_EQ(host.PresentCount(&bar), before);
 }
 
+TEST(ProgBarProperties, DesignedBarPaintsAlsoWhenInvisible) {
+    vcl::TNullHost host;
+    vcl::TScopedHost scope(&host);
+    vcl::TComponent form(nullptr);
+    form.SetDesigning(true);
+    auto* bar = new TProgBar(&form);
+    bar->SetVisible(false);
+    const int before = host.PresentCount(bar);
+    bar->SetValue(50);
+    EXPECT_GT(host.PresentCount(bar), before);
+}
+
+TEST(ProgBarProperties, ResizingRepaintsAtTheNewSize) {
+    TProgBar bar(nullptr);
+    bar.SetFrameStyleOuter(fsNone);
+    bar.SetColorMargin(0x00FF00);
+    bar.SetBounds(0, 0, 320, 40);
+    EXPECT_EQ(At(bar, 319, 39), Px(0x00FF00));
+}
+
 TEST(ProgBarProperties, AssignCopiesTheLookAndTheValueButNotTheTimer) {
     TProgBar src(nullptr);
     src.SetValue(42);
