@@ -140,7 +140,7 @@ using TMouseMoveInChartEvent = std::function<void(
 // ===================================================================================
 
 // One drawing element of a chart's element lists, copied by value. Which fields a kind
-// reads, and how, is documented with the element operations of TCustomRChart.
+// reads, and how, is documented with the element kinds in chart_elements.h.
 struct TrcChartItem {
     // The inline text holds at most this many characters.
     static constexpr int kMaxText = 17;
@@ -562,6 +562,24 @@ public:
     const TRcItemContainer& Annotations() const { return annotations_; }
     const TLongTextArray& DataTexts() const { return dataTexts_; }
     const TLongTextArray& AnnotationTexts() const { return annotationTexts_; }
+    // Appends a copy of item to the data list (AddDataItem) or the annotation list
+    // (AddAnnotation) and returns its 0-based index; the kinds are described in
+    // chart_elements.h. Raises EKVTRChartError, leaving the list as it was, for
+    //   "Element layer <n> is out of range (1..16)"
+    //   "Element text index <n> is out of range (0..50)"   (PenWidth of the text kinds)
+    // No repaint: the next Paint draws the lists.
+    int AddDataItem(const TrcChartItem& item);
+    int AddAnnotation(const TrcChartItem& item);
+    // Shortens a list to count elements (0 empties it); a count outside 0 .. the
+    // current count is ignored. No repaint.
+    void SetDataItemCount(int count);
+    void SetAnnotationCount(int count);
+    // Entry index (1..50) of a list's text table, read by the text elements whose
+    // PenWidth is that index. Outside 1..50 reads empty and writes nothing. No repaint.
+    const std::string& DataText(int index) const;
+    void SetDataText(int index, const std::string& value);
+    const std::string& AnnotationText(int index) const;
+    void SetAnnotationText(int index, const std::string& value);
     // Class filters: an element is drawn only when the entry of its ItemClass is true.
     bool DataClassVisible(std::uint8_t itemClass) const { return dataClasses_[itemClass]; }
     void SetDataClassVisible(std::uint8_t itemClass, bool value);
