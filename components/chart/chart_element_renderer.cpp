@@ -53,35 +53,30 @@ bool Overlaps(double lo, double hi, double a, double b) {
     return lo <= std::max(a, b) && hi >= std::min(a, b);
 }
 
-// Per axis: whether point 1 (first) or point 2 is read in world coordinates.
-bool XIsWorld(std::uint8_t mode, bool first) {
+// Whether one axis (x or y) of point 1 (first) or point 2 is read in world coordinates.
+bool IsWorld(std::uint8_t mode, bool first, bool xAxis) {
     switch (mode) {
-    case 1:
+    case icmPixel:
         return false;
-    case 2:
-        return !first;
-    case 3:
+    case icmWorldPixel:
         return first;
-    case 4:
-        return false;
+    case icmPixelWorld:
+        return !first;
+    case icmXPixelYWorld:
+        return !xAxis;
+    case icmXWorldYPixel:
+        return xAxis;
     default:
-        return true; // 0, 5 and values without a meaning
+        return true; // icmWorld and values without a meaning
     }
 }
 
+bool XIsWorld(std::uint8_t mode, bool first) {
+    return IsWorld(mode, first, true);
+}
+
 bool YIsWorld(std::uint8_t mode, bool first) {
-    switch (mode) {
-    case 1:
-        return false;
-    case 2:
-        return !first;
-    case 3:
-        return first;
-    case 5:
-        return false;
-    default:
-        return true;
-    }
+    return IsWorld(mode, first, false);
 }
 
 vcl::TRect Corners(TPoint a, TPoint b) {
