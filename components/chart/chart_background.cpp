@@ -3,11 +3,48 @@
 
 #include "components/chart/KVT_rchart.h"
 
+#include "platform/rtl_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+
 namespace kvt {
+
+namespace {
+
+// The highlighted area's edges are kept within +-this many pixels.
+constexpr int kAreaCoordClamp = 30000;
+
+// The file-name part of a path: the text after the last path delimiter.
+std::string FileNamePart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int PixelSum(std::int64_t a, std::int64_t b) {
+    return vcl::PixelCoordClamped(a + b);
+}
+
+} // namespace
 
 // ===================================================================================
 // TBakGndImg
 // ===================================================================================
+
+void TBakGndImg::SetName(const std::string& value) {
+    name_ = includePath_ ? value : FileNamePart(value);
+    Changed();
+}
+
+void TBakGndImg::SetIncludePath(bool value) {
+    includePath_ = value;
+    if (!value) name_ = FileNamePart(name_);
+    Changed();
+}
 
 void TBakGndImg::SetFillMode(TBkgFill value) {
     fillMode_ = value;
@@ -60,10 +97,117 @@ void TBakGndImg::AssignFrom(const TBakGndImg& source) {
 // The chart's background picture and area
 // ===================================================================================
 
-bool TCustomRChart::DrawBackgroundPicture(vcl::TCanvas*, int, int, int, int) {
-    return false;
+bool TCustomRChart::DrawBackgroundPicture(vcl::TCanvas* canvas, int left, int top, int width,
+                                          int height) {
+    if (backgroundImage_->Name().empty()) return false;
+    vcl::TBitmap& picture = *backgroundBitmap_;
+    bool loaded = true;
+    try {
+        picture.LoadFromFile(backgroundImage_->Name());
+    } catch (const std::exception&) {
+        loaded = false;
+    }
+    if (!loaded || picture.Empty()) {
+        DrawPlainBackground(canvas, left, top, width, height);
+        // The change notification reaches the chart as any other, but this paint already
+        // shows the plain background: no second paint from inside this one.
+        const bool suppressed = paintSuppressed_;
+        paintSuppressed_ = true;
+        backgroundImage_->SetName("");
+        paintSuppressed_ = suppressed;
+        return true;
+    }
+    const int right = PixelSum(left, width);
+    const int bottom = PixelSum(top, height);
+    switch (backgroundImage_->FillMode()) {
+    case bfSimple:
+        DrawPlainBackground(canvas, left, top, width, height);
+        canvas->Draw(left, top, picture);
+        break;
+    case bfTile: {
+        const int pw = picture.Width(), ph = picture.Height();
+        const int nx = (width - 1) / pw + 1;
+        const int ny = (height - 1) / ph + 1;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                canvas->Draw(PixelSum(left, std::int64_t{i} * pw),
+                             PixelSum(top, std::int64_t{j} * ph), picture);
+        break;
+    }
+    default: // bfStretch
+        canvas->StretchDraw({left, top, right, bottom}, picture);
+        break;
+    }
+    return true;
 }
 
-void TCustomRChart::DrawBackgroundArea(vcl::TCanvas*, int, int, int, int) {}
+void TCustomRChart::DrawBackgroundArea(vcl::TCanvas* canvas, int left, int top, int width,
+                                       int height) {
+    const TBakGndImg& area = *backgroundImage_;
+    if (area.AreaMode() == bamNone) return;
+    canvas->Brush()->SetColor(area.AreaColor());
+    canvas->Pen()->SetColor(area.AreaColor());
+    // Canvas positions of the area's edges; none for a NaN edge.
+    const int layer = activeLayer_;
+    auto edge = [&](double x, double y, bool horizontal) -> std::optional<int> {
+        const double v = horizontal ? x : y;
+        if (std::isnan(v)) return std::nullopt;
+        int px = 0, py = 0;
+        WorldToPixel(layer, horizontal ? v : 1.0, horizontal ? 1.0 : v, px, py);
+        const int p = std::clamp(horizontal ? px : py, -kAreaCoordClamp, kAreaCoordClamp);
+        return horizontal ? PixelSum(p, std::int64_t{left} - marginLeft_)
+                          : PixelSum(p, std::int64_t{top} - marginTop_);
+    };
+    const std::optional<int> xa = edge(area.AreaLeft(), 0, true);
+    const std::optional<int> ya = edge(0, area.AreaTop(), false);
+    const std::optional<int> xb = edge(area.AreaRight(), 0, true);
+    const std::optional<int> yb = edge(0, area.AreaBottom(), false);
+    const std::optional<int> l = left, t = top;
+    const std::optional<int> r = PixelSum(left, width);
+    const std::optional<int> b = PixelSum(top, height);
+    auto fill = [&](std::optional<int> x0, std::optional<int> y0, std::optional<int> x1,
+                    std::optional<int> y1) {
+        if (x0 && y0 && x1 && y1) canvas->Rectangle(*x0, *y0, *x1, *y1);
+    };
+    switch (area.AreaMode()) {
+    case bamLeft:
+        fill(l, t, xa, b);
+        break;
+    case bamRight:
+        fill(xb, t, r, b);
+        break;
+    case bamTop:
+        fill(l, t, r, ya);
+        break;
+    case bamBottom:
+        fill(l, yb, r, b);
+        break;
+    case bamVStripe:
+        fill(xa, t, xb, b);
+        break;
+    case bamHStripe:
+        fill(l, ya, r, yb);
+        break;
+    case bamRect:
+        fill(xa, ya, xb, yb);
+        break;
+    case bamRectInv:
+        fill(l, t, r, ya);
+        fill(l, yb, r, b);
+        fill(l, t, xa, b);
+        fill(xb, t, r, b);
+        break;
+    case bamVStripeInv:
+        fill(l, t, xa, b);
+        fill(xb, t, r, b);
+        break;
+    case bamHStripeInv:
+        fill(l, t, r, ya);
+        fill(l, yb, r, b);
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace kvt
