@@ -250,7 +250,7 @@ void ChartItemRenderer::Render(const ElementTarget& target, const ElementSpace& 
         if (auto p = c.First()) DrawPolylinePoint(c, *p);
         break;
     case cikRectangle:
-        if (auto a = c.First(), b = c.Second(); a && b) DrawRectangle(c, *a, *b);
+        if (auto a = c.First(), b = c.Second(); a && b) DrawBox(c, *a, *b, false);
         break;
     case cikFrame3D:
         if (auto a = c.First(), b = c.Second(); a && b) DrawFrame3D(c, *a, *b);
@@ -272,7 +272,7 @@ void ChartItemRenderer::Render(const ElementTarget& target, const ElementSpace& 
         if (auto a = c.World(item.X1 - item.X2, item.Y1 + item.Y2),
             b = c.World(item.X1 + item.X2, item.Y1 - item.Y2);
             a && b)
-            DrawEllipse(c, *a, *b);
+            DrawBox(c, *a, *b, true);
         break;
     case cikMoveRel:
     case cikLineRel: {
@@ -310,10 +310,10 @@ void ChartItemRenderer::Render(const ElementTarget& target, const ElementSpace& 
         break;
     case cikBox:
         if (auto m = c.World(item.X1, item.Y1))
-            DrawRectangle(c,
-                          {PixelSum(m->X, -std::int64_t{item.Param1}),
-                           PixelSum(m->Y, -std::int64_t{item.Param2})},
-                          {PixelSum(m->X, item.Param1), PixelSum(m->Y, item.Param2)});
+            DrawBox(c,
+                    {PixelSum(m->X, -std::int64_t{item.Param1}),
+                     PixelSum(m->Y, -std::int64_t{item.Param2})},
+                    {PixelSum(m->X, item.Param1), PixelSum(m->Y, item.Param2)}, false);
         break;
     case cikErrorBars:
         DrawErrorBars(c);
@@ -387,11 +387,16 @@ void ChartItemRenderer::DrawMarkerItem(const Context& c) {
     if (!p) return;
     vcl::TCanvas* canvas = c.Canvas();
     UsePen(canvas, c.pen, item.PenStyle);
-    const auto markerKind = static_cast<std::uint8_t>(item.Param3);
-    if (markerKind >= kFirstCharacterMarker && c.target.printerPointSize)
-        c.target.printerPointSize(canvas, item.Param1);
+    const std::uint8_t markerKind = CharacterMarkerFont(c);
     if (!ClaimMarkerSpot(*p, markerKind)) return;
     DrawMarker(canvas, markerKind, p->X, p->Y);
+}
+
+std::uint8_t ChartItemRenderer::CharacterMarkerFont(const Context& c) {
+    const auto markerKind = static_cast<std::uint8_t>(c.item.Param3);
+    if (markerKind >= kFirstCharacterMarker && c.target.printerPointSize)
+        c.target.printerPointSize(c.Canvas(), c.item.Param1);
+    return markerKind;
 }
 
 void ChartItemRenderer::DrawPolylinePoint(const Context& c, TPoint p) {
@@ -436,27 +441,29 @@ void ChartItemRenderer::DrawLine(const Context& c, TPoint a, TPoint b) {
     canvas->LineTo(b.X, b.Y);
 }
 
-void ChartItemRenderer::DrawRectangle(const Context& c, TPoint a, TPoint b) {
+bool ChartItemRenderer::BeginShape(const Context& c, TColor pen, TPoint a, TPoint b) {
     vcl::TCanvas* canvas = c.Canvas();
-    UsePen(canvas, c.pen, c.item.PenStyle);
+    UsePen(canvas, pen, c.item.PenStyle);
     UseShapeBrush(canvas, c.shapeFill, c.item.Hollow);
-    if (a == b) {
-        canvas->SetPixel(a.X, a.Y, c.pen);
-        return;
-    }
+    if (a != b) return true;
+    canvas->SetPixel(a.X, a.Y, c.pen);
+    return false;
+}
+
+void ChartItemRenderer::DrawBox(const Context& c, TPoint a, TPoint b, bool ellipse) {
+    if (!BeginShape(c, c.pen, a, b)) return;
+    // Both corner pixels belong to the shape.
     const vcl::TRect r = Corners(a, b);
-    canvas->Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+    if (ellipse)
+        c.Canvas()->Ellipse(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+    else
+        c.Canvas()->Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
 }
 
 void ChartItemRenderer::DrawFrame3D(const Context& c, TPoint a, TPoint b) {
     vcl::TCanvas* canvas = c.Canvas();
     const TrcChartItem& item = c.item;
-    UsePen(canvas, c.shapeFill, item.PenStyle);
-    UseShapeBrush(canvas, c.shapeFill, item.Hollow);
-    if (a == b) {
-        canvas->SetPixel(a.X, a.Y, c.pen);
-        return;
-    }
+    if (!BeginShape(c, c.shapeFill, a, b)) return;
     // x1 left, y1 bottom; x2 right, y2 top.
     const int x1 = std::min(a.X, b.X), x2 = std::max(a.X, b.X);
     const int y1 = std::max(a.Y, b.Y), y2 = std::min(a.Y, b.Y);
@@ -495,12 +502,7 @@ void ChartItemRenderer::DrawFrame3D(const Context& c, TPoint a, TPoint b) {
 void ChartItemRenderer::DrawBar3D(const Context& c, TPoint a, TPoint b) {
     vcl::TCanvas* canvas = c.Canvas();
     const TrcChartItem& item = c.item;
-    UsePen(canvas, c.pen, item.PenStyle);
-    UseShapeBrush(canvas, c.shapeFill, item.Hollow);
-    if (a == b) {
-        canvas->SetPixel(a.X, a.Y, c.pen);
-        return;
-    }
+    if (!BeginShape(c, c.pen, a, b)) return;
     int x1 = std::min(a.X, b.X), x2 = std::max(a.X, b.X);
     const int y1 = std::min(a.Y, b.Y), y2 = std::max(a.Y, b.Y);
     const double angle = item.Param1 * std::numbers::pi / 180.0;
@@ -516,27 +518,10 @@ void ChartItemRenderer::DrawBar3D(const Context& c, TPoint a, TPoint b) {
     canvas->Rectangle(std::min(x1, x2), y1, std::max(x1, x2) + 1, y2 + 1);
 }
 
-void ChartItemRenderer::DrawEllipse(const Context& c, TPoint a, TPoint b) {
-    vcl::TCanvas* canvas = c.Canvas();
-    UsePen(canvas, c.pen, c.item.PenStyle);
-    UseShapeBrush(canvas, c.shapeFill, c.item.Hollow);
-    if (a == b) {
-        canvas->SetPixel(a.X, a.Y, c.pen);
-        return;
-    }
-    const vcl::TRect r = Corners(a, b);
-    canvas->Ellipse(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
-}
-
 void ChartItemRenderer::DrawArrow(const Context& c, TPoint a, TPoint b, bool bothEnds) {
     vcl::TCanvas* canvas = c.Canvas();
     const TrcChartItem& item = c.item;
-    UsePen(canvas, c.pen, item.PenStyle);
-    UseShapeBrush(canvas, c.shapeFill, item.Hollow);
-    if (a == b) {
-        canvas->SetPixel(a.X, a.Y, c.pen);
-        return;
-    }
+    if (!BeginShape(c, c.pen, a, b)) return;
     canvas->MoveTo(a.X, a.Y);
     canvas->LineTo(b.X, b.Y);
     const int length = item.Param1;
@@ -586,9 +571,7 @@ void ChartItemRenderer::DrawErrorBars(const Context& c) {
     vcl::TCanvas* canvas = c.Canvas();
     UsePen(canvas, c.pen, item.PenStyle);
     UseBrushColor(canvas, item.FillColor);
-    const auto markerKind = static_cast<std::uint8_t>(item.Param3);
-    if (markerKind >= kFirstCharacterMarker && c.target.printerPointSize)
-        c.target.printerPointSize(canvas, item.Param1);
+    const std::uint8_t markerKind = CharacterMarkerFont(c);
     const bool horizontal = item.Param1 != 0;
     for (const double v : {-low, high}) {
         if (horizontal) {

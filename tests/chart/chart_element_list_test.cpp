@@ -4,6 +4,7 @@
 
 #include "components/chart/KVT_rchart.h"
 #include "components/chart/chart_elements.h"
+#include "tests/chart/element_items.h"
 #include "tests/platform/canvas_test_support.h"
 #include "tests/support/pixel_support.h"
 
@@ -36,15 +37,7 @@ std::unique_ptr<TCustomRChart> MakeChart() {
     return chart;
 }
 
-TrcChartItem Item(std::uint8_t kind, double x1, double y1, double x2 = 0, double y2 = 0) {
-    TrcChartItem item;
-    item.Kind = kind;
-    item.X1 = x1;
-    item.Y1 = y1;
-    item.X2 = x2;
-    item.Y2 = y2;
-    return item;
-}
+using element_test::Item;
 
 // ===================================================================================
 // Appending

@@ -7,6 +7,7 @@
 #include "components/chart/chart_elements.h"
 #include "components/chart/detail/chart_item_renderer.h"
 #include "platform/rtl_math.h"
+#include "tests/chart/element_items.h"
 #include "tests/platform/canvas_test_support.h"
 
 #include <gtest/gtest.h>
@@ -89,15 +90,7 @@ struct Scene {
     std::vector<int> printerSizes;
 };
 
-TrcChartItem Item(std::uint8_t kind, double x1, double y1, double x2 = 0, double y2 = 0) {
-    TrcChartItem item;
-    item.Kind = kind;
-    item.X1 = x1;
-    item.Y1 = y1;
-    item.X2 = x2;
-    item.Y2 = y2;
-    return item;
-}
+using element_test::Item;
 
 TrcChartItem Colored(TrcChartItem item, TColor pen, TColor fill) {
     item.PenColor = pen;

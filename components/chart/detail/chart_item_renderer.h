@@ -102,13 +102,19 @@ private:
     void UseBrushColor(vcl::TCanvas* canvas, TColor color);
     void UseShapeBrush(vcl::TCanvas* canvas, TColor color, bool hollow);
 
+    // The marker kind of the element; a character marker's font gets its point size on
+    // the printer.
+    static std::uint8_t CharacterMarkerFont(const Context& c);
     void DrawMarkerItem(const Context& c);
     void DrawPolylinePoint(const Context& c, vcl::TPoint p);
     void DrawLine(const Context& c, vcl::TPoint a, vcl::TPoint b);
-    void DrawRectangle(const Context& c, vcl::TPoint a, vcl::TPoint b);
+    // Sets the pen and the shape's brush; false when the two corners coincide, which
+    // draws the single pixel in the pen colour instead.
+    bool BeginShape(const Context& c, TColor pen, vcl::TPoint a, vcl::TPoint b);
+    // Rectangle or ellipse with corners a and b.
+    void DrawBox(const Context& c, vcl::TPoint a, vcl::TPoint b, bool ellipse);
     void DrawFrame3D(const Context& c, vcl::TPoint a, vcl::TPoint b);
     void DrawBar3D(const Context& c, vcl::TPoint a, vcl::TPoint b);
-    void DrawEllipse(const Context& c, vcl::TPoint a, vcl::TPoint b);
     void DrawArrow(const Context& c, vcl::TPoint a, vcl::TPoint b, bool bothEnds);
     void DrawErrorBars(const Context& c);
     void DrawArc(const Context& c);
