@@ -450,9 +450,15 @@ struct Vertex {
     std::int64_t pos = 0;
 };
 
-bool InAny(std::span<const PixelWindow> windows, PathPoint p) {
-    for (const PixelWindow& w : windows)
-        if (w.Contains(p.x, p.y)) return true;
+// Whether p lies in one of the windows. Consecutive points of a path mostly lie in the
+// same window, so the one that held the last point found inside is tried first.
+bool InAny(std::span<const PixelWindow> windows, PathPoint p, std::size_t& hint) {
+    if (hint < windows.size() && windows[hint].Contains(p.x, p.y)) return true;
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].Contains(p.x, p.y)) {
+            hint = i;
+            return true;
+        }
     return false;
 }
 
@@ -462,6 +468,7 @@ PathRuns CollectRuns(const std::vector<Vertex>& path, std::span<const PixelWindo
     bool inRun = false;
     const Vertex* last = nullptr;
     bool onePixel = !path.empty();
+    std::size_t hint = 0;
     for (const Vertex& v : path) {
         const bool next = last && v.t == last->t + 1;
         if (last && !(v.p == last->p)) onePixel = false;
@@ -470,7 +477,7 @@ PathRuns CollectRuns(const std::vector<Vertex>& path, std::span<const PixelWindo
             continue;
         }
         if (!next) inRun = false;
-        const bool inside = InAny(windows, v.p);
+        const bool inside = InAny(windows, v.p, hint);
         if (inRun) {
             out.runs.back().push_back(v.p);
             inRun = inside;
@@ -524,7 +531,12 @@ Lap TraceLap(const EllipseBox& box, std::span<const PixelWindow> windows, bool w
         for (const PixelWindow& window : windows) {
             const PixelWindow wide{window.left - 1, window.top - 1, window.right + 1,
                                    window.bottom + 1};
-            const LocalWindow l = ToLocal(box, quadrant, wide);
+            // Only the part within the quadrant's own columns and rows can hold points.
+            LocalWindow l = ToLocal(box, quadrant, wide);
+            l.xlo = std::max(l.xlo, w / 2);
+            l.xhi = std::min(l.xhi, w - 1);
+            l.ylo = std::max(l.ylo, h / 2);
+            l.yhi = std::min(l.yhi, h - 1);
             if (!Empty(l)) local.push_back(l);
         }
         const QuadrantPoints s = walk ? WalkQuadrant(w, h, local) : SeekQuadrant(w, h, local);
