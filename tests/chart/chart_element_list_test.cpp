@@ -4,6 +4,7 @@
 
 #include "components/chart/KVT_rchart.h"
 #include "components/chart/chart_elements.h"
+#include "platform/printers.h"
 #include "tests/chart/element_items.h"
 #include "tests/platform/canvas_test_support.h"
 #include "tests/support/pixel_support.h"
@@ -261,6 +262,40 @@ TEST(ChartElementMapping, WorldAndPixelCornersLandOnTheSamePixels) {
     }
 }
 
+TEST(ChartElementMapping, EveryCoordinateModeReadsEachAxisAsItSays) {
+    // The rectangle of data pixels (10, 10) .. (20, 20), world (10, 80) .. (20, 70) on
+    // layer 1, written in each mode: pixel values where the mode reads pixels.
+    struct Case {
+        std::uint8_t mode;
+        double x1, y1, x2, y2;
+    } const cases[] = {
+        {icmWorld, 10, 80, 20, 70},        {icmPixel, 10, 10, 20, 20},
+        {icmWorldPixel, 10, 80, 20, 20},   {icmPixelWorld, 10, 10, 20, 70},
+        {icmXPixelYWorld, 10, 80, 20, 70}, {icmXWorldYPixel, 10, 10, 20, 20},
+    };
+    for (const Case& c : cases) {
+        auto chart = MakeChart();
+        chart->SetLayerRange(1, 0, 0, 130, 90);
+        TrcChartItem rect = Item(cikRectangle, c.x1, c.y1, c.x2, c.y2);
+        rect.CoordMode = c.mode;
+        rect.FillColor = vcl::clRed;
+        chart->AddDataItem(rect);
+        // A line in the same mode: the diagonal from (10, 10) to (20, 20), end left out.
+        TrcChartItem line = Item(cikLine, c.x1, c.y1, c.x2, c.y2);
+        line.CoordMode = c.mode;
+        line.PenColor = vcl::clBlue;
+        chart->AddDataItem(line);
+        chart->Paint();
+        const vcl::TBitmap& data = *chart->DataBitmap();
+        EXPECT_EQ(test_support::InkBox(data, {1, 1, 130, 90}, Px(vcl::clWhite)),
+                  (vcl::TRect{10, 10, 21, 21}))
+            << int(c.mode);
+        EXPECT_EQ(data.ScanLine(10)[10], Px(vcl::clBlue)) << int(c.mode);
+        EXPECT_EQ(data.ScanLine(19)[19], Px(vcl::clBlue)) << int(c.mode);
+        EXPECT_EQ(data.ScanLine(20)[20], Px(vcl::clBlack)) << int(c.mode);
+    }
+}
+
 TEST(ChartElementMapping, MonochromeRenderingAtAnOffsetOrigin) {
     auto chart = MakeChart();
     TrcChartItem rect = Item(cikRectangle, 10, 80, 20, 70);
@@ -316,6 +351,29 @@ TEST(ChartElementMapping, InfiniteAndNaNWorldPointsOnALogarithmicAxis) {
     const int row = py - 20;
     EXPECT_EQ(data.ScanLine(row)[1], Px(vcl::clRed));
     EXPECT_EQ(data.ScanLine(row)[129], Px(vcl::clRed));
+}
+
+TEST(ChartElementMapping, TextsKeepTheirPointSizeOnThePrinter) {
+    // 10 points: 13 pixels on a screen bitmap (96 per inch), 83 on a 600 dpi printer.
+    auto chart = MakeChart();
+    TrcChartItem text = Item(cikText, 60, 45);
+    SetItemText(text, "Ab");
+    text.Param1 = 10;
+    chart->AddDataItem(text);
+    vcl::TBitmap screen(300, 200);
+    chart->RenderDataOnCanvas(screen.Canvas(), 0, 0, false, 0);
+    EXPECT_EQ(screen.Canvas()->Font()->Height(), -13);
+
+    vcl::TPrinter* printer = vcl::Printer();
+    printer->SetResolution(600);
+    printer->SetPageSize(600, 400);
+    printer->BeginDoc();
+    chart->RenderDataOnCanvas(printer->Canvas(), 100, 100, true, 0);
+    EXPECT_EQ(printer->Canvas()->Font()->Height(), -83);
+    EXPECT_EQ(printer->Canvas()->Font()->Size(), 10);
+    const auto ink = test_support::InkBox(*printer->Page(), {101, 101, 230, 190}, 0xFFFFFF);
+    EXPECT_GT(ink.Height(), 40); // the glyphs are printer-sized
+    printer->EndDoc();
 }
 
 } // namespace

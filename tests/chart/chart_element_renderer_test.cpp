@@ -195,6 +195,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"............", "............", "............", "....#####...", "...#RRR##...",
                    "..#####R#...", "..#RRR#R#...", "..#RRR#R#...", "..#RRR##....", "..#####.....",
                    "............", "............"}},
+        // At 135 degrees the depth goes left (dx = -2) and the side face is at the left.
+        ShapeCase{"Bar3DTurnedLeft",
+                  12,
+                  12,
+                  With(Colored(Item(cikBar3D, 2, 5, 6, 9), vcl::clBlack, vcl::clRed),
+                       [](TrcChartItem& i) {
+                           i.Param1 = 135;
+                           i.Param2 = 3;
+                       }),
+                  {"............", "............", "............", "#####.......", "##RRR#......",
+                   "#R#####.....", "#R#RRR#.....", "#R#RRR#.....", ".##RRR#.....", "..#####.....",
+                   "............", "............"}},
         // Centre (6, 5), radii 4 and 3: Ellipse(2, 2, 11, 9).
         ShapeCase{"Ellipse",
                   13,
@@ -252,6 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"............", "............", "............", "...B....B...", "...B....B...",
                    "...B....B...", "...BBBBBB...", "...B....B...", "...B....B...", "...B....B...",
                    "............", "............"}},
+        // Bars that stay below the layer's y range (0 .. 11): nothing, not even the marker.
+        ShapeCase{"ErrorBarsOutsideTheRange",
+                  12,
+                  3,
+                  Colored(Item(cikErrorBars, 6, -5, 1, 2), vcl::clBlue, vcl::clWhite),
+                  {"............", "............", "............"}},
         // A dotted line takes FillColor into its gaps (solid brush).
         ShapeCase{"DottedLineGapsInFillColor",
                   30,
