@@ -344,3 +344,36 @@ TEST(ChartGeometryTest, ChartsSmallerThanTheirMarginsPaintWithoutFault) {
 }
 
 } // namespace
+
+namespace {
+
+// The platform's own SetBounds can size a chart below the chart's minimum; such a
+// chart, 0 x 0 among them, maps and paints without fault.
+TEST(ChartGeometryTest, ZeroSizedChartPaintsWithoutFault) {
+    for (auto [w, h] : {std::pair{0, 0}, {1, 1}, {0, 300}, {60, 0}}) {
+        auto chart = MakeChart(400, 300, 50, 20, 20, 40, 3);
+        chart->SetCaption("zero");
+        chart->CrossHair()->SetMode(chCrossBox);
+        chart->TextLabels(1)->SetMode(tlBox);
+        chart->TextLabels(1)->SetVisible(true);
+        chart->vcl::TCustomControl::SetBounds(0, 0, w, h);
+        chart->UpdateTransforms();
+        chart->Paint();
+        EXPECT_EQ(chart->DataBitmap()->Width(), 0);
+        int px = 1, py = 1;
+        chart->WorldToPixel(1, 0.5, 0.5, px, py);
+        // No room across: every value in the middle of the control, and no inverse
+        // (the low end). A height of 300 still leaves the y axis its room.
+        const bool yRoom = h - 20 - 40 - 3 > 0;
+        double x = 0, y = 0;
+        chart->PixelToWorld(1, 5, 5, x, y);
+        EXPECT_EQ(px, w / 2);
+        EXPECT_EQ(x, chart->ScaleX()->RangeLow());
+        if (!yRoom) {
+            EXPECT_EQ(py, h / 2);
+            EXPECT_EQ(y, chart->ScaleY()->RangeLow());
+        }
+    }
+}
+
+} // namespace
