@@ -2,7 +2,11 @@
 // The band a wide pen paints along an ellipse outline or an elliptic arc, as a mask over
 // the clip. The band is the canvas's own wide polyline through the outline points (round
 // joins at every vertex); only the parts of the outline that can change a pixel of the
-// clip are traced, so the work is bounded by the clip, not by the pen or the box.
+// clip are traced: parts too far from it are skipped, and one outline point whose dot
+// covers the whole clip ends the work. So the work is bounded by the clip, not by the pen
+// or the box, with one exception: where the outline runs along the edge of the pen's
+// reach around the clip for a long way (a circle about as wide as the pen, centred on
+// the bitmap), every point of that stretch decides pixels and is traced.
 // Internal to the platform layer.
 //
 // Contents: the stroke (CurveStroke), how its outline is traced (TBandTracing), the mask
