@@ -252,4 +252,19 @@ void BM_HugePenCurves(benchmark::State& state) {
 }
 BENCHMARK(BM_HugePenCurves)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
+// The shape whose work grows with the outline: a circle 100 000 pixels across centred on
+// a 45 x 19 bitmap, drawn with a pen as wide as the circle, so that the band's inner edge
+// runs through the bitmap all the way round.
+void BM_PenEdgeAroundTheBitmap(benchmark::State& state) {
+    TBitmap bitmap(45, 19);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(clRed);
+    canvas->Pen()->SetWidth(100000);
+    for (auto _ : state) {
+        canvas->Ellipse(-49978, -49991, 50023, 50010);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+}
+BENCHMARK(BM_PenEdgeAroundTheBitmap)->Unit(benchmark::kMillisecond);
+
 } // namespace
