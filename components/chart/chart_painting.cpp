@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -406,6 +407,10 @@ void TCustomRChart::DrawMouseTrace(int left, int top, vcl::TBitmap* bitmap) {
         const TMouseTraceRec& from = mouseTrace_[k - 1];
         const TMouseTraceRec& to = mouseTrace_[k];
         if (from.Flags & kTraceNoLineToNext) continue;
+        // A point that is not a finite number has no place: its lines are left out.
+        if (!std::isfinite(from.X) || !std::isfinite(from.Y) || !std::isfinite(to.X) ||
+            !std::isfinite(to.Y))
+            continue;
         pen->SetColor(to.Color);
         pen->SetMode(to.Flags & kTraceInvertLine ? vcl::pmXor : vcl::pmCopy);
         int x0, y0, x1, y1;

@@ -392,6 +392,21 @@ TEST(ChartPaintTest, TinyGridDistanceIsCappedAt1000Lines) {
     EXPECT_EQ(chart->GridDistX(), 1e-9);
 }
 
+TEST(ChartPaintTest, MouseTracePointsThatAreNotFiniteDrawNoLines) {
+    auto chart = PlainChart(170, 160, 50, 20, 20, 40);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    chart->AddMouseTrace({1, 1, 0, vcl::clRed});
+    chart->AddMouseTrace({nan, 5, 0, vcl::clRed});
+    chart->AddMouseTrace({3, 3, 0, vcl::clRed});
+    chart->AddMouseTrace({3, inf, 0, vcl::clRed});
+    chart->AddMouseTrace({5, 1, 0, vcl::clRed});
+    chart->AddMouseTrace({8, 1, 0, vcl::clRed}); // the one finite segment
+    chart->Paint();
+    EXPECT_EQ(PixelsOf(*chart->DataBitmap(), {0, 0, 101, 101}, Px(vcl::clRed)),
+              test_support::LinePixels(50, 90, 80, 90));
+}
+
 TEST(ChartPaintTest, MouseTraceLinesWithGapsAndInversion) {
     auto chart = PlainChart(170, 160, 50, 20, 20, 40);
     // Ten pixels per unit; data bitmap pixel (10 x, 100 - 10 y).

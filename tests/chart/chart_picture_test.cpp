@@ -2,11 +2,13 @@
 // where they belong, and the file read back pixel for pixel.
 
 #include "components/chart/KVT_rchart.h"
+#include "components/chart/chart_elements.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,51 @@ TEST(ChartPicture, DemoSizedChartWithScalesCaptionCrosshairsAndLabels) {
     chart->CrossHairs(2)->SetPosX(12);
     chart->CrossHairs(2)->SetPosY(-1);
     chart->CrossHairs(2)->SetMode(chCrossBox);
+    chart->CrossHairs(2)->SetLayer(1);
+    chart->BackGroundImg()->SetAreaMode(bamVStripe);
+    chart->BackGroundImg()->SetAreaLeft(14);
+    chart->BackGroundImg()->SetAreaRight(17);
+    // A sine as a polyline, markers on it, a filled rectangle and an arrow with a text.
+    for (int i = 0; i <= 100; ++i) {
+        TrcChartItem p;
+        p.Kind = i == 0 ? cikMoveTo : cikPolylinePoint;
+        p.X1 = -5.2 + 0.252 * i;
+        p.Y1 = 2 + 4 * std::sin(p.X1 / 2);
+        p.PenColor = vcl::clBlue;
+        chart->AddDataItem(p);
+        if (i % 10 == 0) {
+            TrcChartItem m = p;
+            m.Kind = cikMarker;
+            m.Param3 = 8;
+            m.PenColor = vcl::clRed;
+            chart->AddDataItem(m);
+        }
+    }
+    TrcChartItem r;
+    r.Kind = cikRectangle;
+    r.X1 = 14.5;
+    r.Y1 = -2.5;
+    r.X2 = 16.5;
+    r.Y2 = 0.5;
+    r.FillColor = vcl::clYellow;
+    chart->AddAnnotation(r);
+    TrcChartItem a;
+    a.Kind = cikArrow;
+    a.X1 = 10;
+    a.Y1 = 5.5;
+    a.X2 = 6.4;
+    a.Y2 = 2 + 4 * std::sin(3.2);
+    a.Param1 = 8;
+    a.PenColor = vcl::clGreen;
+    a.FillColor = vcl::clGreen;
+    chart->AddAnnotation(a);
+    TrcChartItem t;
+    t.Kind = cikText;
+    t.X1 = 10.2;
+    t.Y1 = 5.5;
+    t.Param1 = 9;
+    SetItemText(t, "falling");
+    chart->AddAnnotation(t);
     TTextLabel& label = *chart->TextLabels(1);
     label.SetCaption("two lines\nof text");
     label.SetPosX(0);
