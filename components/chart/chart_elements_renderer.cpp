@@ -1,9 +1,8 @@
 // The element renderer: one element of a chart's element lists onto a canvas, kind by
-// kind, with the cached canvas properties, the pending polyline and marker thinning.
+// kind (lines, polylines, shapes, arrows, arcs here; markers and texts in files of their
+// own), with the cached canvas properties and the pending polyline.
 
-#include "components/chart/detail/chart_item_renderer.h"
-
-#include "platform/rtl_math.h"
+#include "components/chart/detail/chart_item_context.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +12,10 @@
 
 namespace kvt::detail {
 
-namespace {
-
+using namespace items;
 using vcl::TPoint;
+
+namespace {
 
 // Fills in monochrome renderings.
 constexpr TColor kMonoFill = 0xC0C0C0;
@@ -24,150 +24,8 @@ constexpr double kArrowArmAngle = 20.0 * std::numbers::pi / 180.0;
 // Arc angles are stored in units of 1e-8 radians; the direction points of the
 // platform's arc lie this far from the centre.
 constexpr double kArcAngleUnit = 1e8;
-// The tick that ends an error bar reaches this far before and (end pixel excluded)
-// after the bar.
-constexpr int kErrorTickBefore = 3;
-constexpr int kErrorTickAfter = 4;
-// Thinning maps larger than this many cells are not built (such a control has no
-// bitmap to paint into either).
-constexpr std::int64_t kMaxThinCells = vcl::TBitmap::MaxPixels;
-// Marker kinds from this one on are characters.
-constexpr int kFirstCharacterMarker = 52;
-
-// A sum of pixel coordinates and offsets, limited like every mapped pixel.
-int PixelSum(std::int64_t a, std::int64_t b) {
-    return vcl::PixelCoordClamped(a + b);
-}
-
-int ClampCoord(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, -ChartItemRenderer::kCoordClamp,
-                                                     ChartItemRenderer::kCoordClamp));
-}
-
-bool Between(double v, double a, double b) {
-    return (a <= v && v <= b) || (b <= v && v <= a);
-}
-
-// Whether the interval lo .. hi reaches into the range a .. b (either order).
-bool Overlaps(double lo, double hi, double a, double b) {
-    return lo <= std::max(a, b) && hi >= std::min(a, b);
-}
-
-// Whether one axis (x or y) of point 1 (first) or point 2 is read in world coordinates.
-bool IsWorld(std::uint8_t mode, bool first, bool xAxis) {
-    switch (mode) {
-    case icmPixel:
-        return false;
-    case icmWorldPixel:
-        return first;
-    case icmPixelWorld:
-        return !first;
-    case icmXPixelYWorld:
-        return !xAxis;
-    case icmXWorldYPixel:
-        return xAxis;
-    default:
-        return true; // icmWorld and values without a meaning
-    }
-}
-
-bool XIsWorld(std::uint8_t mode, bool first) {
-    return IsWorld(mode, first, true);
-}
-
-bool YIsWorld(std::uint8_t mode, bool first) {
-    return IsWorld(mode, first, false);
-}
-
-vcl::TRect Corners(TPoint a, TPoint b) {
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
 
 } // namespace
-
-// Everything one element's drawing reads.
-struct ChartItemRenderer::Context {
-    const ElementTarget& target;
-    const ElementSpace& space;
-    const TrcChartItem& item;
-    int index;
-    bool isAnnotation;
-    const TLongTextArray& texts;
-    TColor pen;       // PC
-    TColor textBack;  // TB
-    TColor shapeFill; // SF
-
-    vcl::TCanvas* Canvas() const { return target.canvas; }
-
-    // A point of the element in canvas pixels, or none when a coordinate is NaN.
-    std::optional<TPoint> Point(double x, double y, bool xWorld, bool yWorld) const {
-        if (std::isnan(x) || std::isnan(y)) return std::nullopt;
-        int px = 0, py = 0;
-        if (xWorld || yWorld)
-            space.WorldToPixel(item.Layer, xWorld ? x : 1.0, yWorld ? y : 1.0, px, py);
-        const std::int64_t cx = xWorld ? std::int64_t{px} - space.MarginLeft() + target.left
-                                       : std::int64_t{vcl::RoundToIntClamped(x)} + target.left;
-        const std::int64_t cy = yWorld ? std::int64_t{py} - space.MarginTop() + target.top
-                                       : std::int64_t{vcl::RoundToIntClamped(y)} + target.top;
-        return TPoint{ClampCoord(cx), ClampCoord(cy)};
-    }
-    std::optional<TPoint> World(double x, double y) const { return Point(x, y, true, true); }
-    // Point 1 and point 2 as CoordMode reads them.
-    std::optional<TPoint> First() const {
-        return Point(item.X1, item.Y1, XIsWorld(item.CoordMode, true),
-                     YIsWorld(item.CoordMode, true));
-    }
-    std::optional<TPoint> Second() const {
-        return Point(item.X2, item.Y2, XIsWorld(item.CoordMode, false),
-                     YIsWorld(item.CoordMode, false));
-    }
-};
-
-// ===================================================================================
-// Marker thinning
-// ===================================================================================
-
-void ChartItemRenderer::PrepareThinning(int width, int height, int radius) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    // A square wider than the control covers every marker spot of the control already,
-    // so a larger radius gives the same decisions for every marker on the control.
-    radius = std::clamp(radius, 0, std::max(width, height));
-    const std::int64_t w = std::int64_t{width} + 2 * std::int64_t{radius};
-    const std::int64_t h = std::int64_t{height} + 2 * std::int64_t{radius};
-    if (w * h > kMaxThinCells) {
-        ClearThinning();
-        return;
-    }
-    thinRadius_ = radius;
-    thinWidth_ = static_cast<int>(w);
-    thinHeight_ = static_cast<int>(h);
-    thinMap_.assign(static_cast<std::size_t>(w * h), -1);
-}
-
-void ChartItemRenderer::ClearThinning() {
-    thinRadius_ = -1;
-    thinWidth_ = thinHeight_ = 0;
-    thinMap_.clear();
-}
-
-bool ChartItemRenderer::ClaimMarkerSpot(TPoint p, int markerKind) {
-    if (thinRadius_ < 0) return true;
-    const std::int64_t cx = std::int64_t{p.X} + thinRadius_;
-    const std::int64_t cy = std::int64_t{p.Y} + thinRadius_;
-    // Spots beyond the map are drawn and not remembered.
-    if (cx < 0 || cy < 0 || cx >= thinWidth_ || cy >= thinHeight_) return true;
-    int* row = thinMap_.data() + cy * thinWidth_;
-    if (row[cx] == markerKind) return false;
-    const int x0 = static_cast<int>(std::max<std::int64_t>(cx - thinRadius_, 0));
-    const int x1 = static_cast<int>(std::min<std::int64_t>(cx + thinRadius_, thinWidth_ - 1));
-    const int y0 = static_cast<int>(std::max<std::int64_t>(cy - thinRadius_, 0));
-    const int y1 = static_cast<int>(std::min<std::int64_t>(cy + thinRadius_, thinHeight_ - 1));
-    for (int y = y0; y <= y1; ++y)
-        std::fill(thinMap_.begin() + std::int64_t{y} * thinWidth_ + x0,
-                  thinMap_.begin() + std::int64_t{y} * thinWidth_ + x1 + 1, markerKind);
-    return true;
-}
 
 // ===================================================================================
 // Cached canvas properties and the polyline
@@ -362,42 +220,8 @@ void ChartItemRenderer::Render(const ElementTarget& target, const ElementSpace& 
 }
 
 // ===================================================================================
-// The kinds
+// Lines, polylines, shapes, arrows and arcs
 // ===================================================================================
-
-void ChartItemRenderer::DrawMarkerItem(const Context& c) {
-    const TrcChartItem& item = c.item;
-    bool inside;
-    if (item.CoordMode != 0) {
-        inside = item.X1 >= 0 &&
-                 item.X1 <=
-                     std::int64_t{c.space.Width()} - c.space.MarginRight() - c.space.MarginLeft() &&
-                 item.Y1 >= 0 &&
-                 item.Y1 <=
-                     std::int64_t{c.space.Height()} - c.space.MarginBottom() - c.space.MarginTop();
-    } else {
-        double xLow, xHigh, yLow, yHigh;
-        c.space.LayerRangeX(item.Layer, xLow, xHigh);
-        c.space.LayerRangeY(item.Layer, yLow, yHigh);
-        inside = Between(item.X1, xLow, xHigh) && Between(item.Y1, yLow, yHigh);
-    }
-    if (!inside) return; // NaN is never inside
-    const auto p =
-        item.CoordMode != 0 ? c.Point(item.X1, item.Y1, false, false) : c.World(item.X1, item.Y1);
-    if (!p) return;
-    vcl::TCanvas* canvas = c.Canvas();
-    UsePen(canvas, c.pen, item.PenStyle);
-    const std::uint8_t markerKind = CharacterMarkerFont(c);
-    if (!ClaimMarkerSpot(*p, markerKind)) return;
-    DrawMarker(canvas, markerKind, p->X, p->Y);
-}
-
-std::uint8_t ChartItemRenderer::CharacterMarkerFont(const Context& c) {
-    const auto markerKind = static_cast<std::uint8_t>(c.item.Param3);
-    if (markerKind >= kFirstCharacterMarker && c.target.printerPointSize)
-        c.target.printerPointSize(c.Canvas(), c.item.Param1);
-    return markerKind;
-}
 
 void ChartItemRenderer::DrawPolylinePoint(const Context& c, TPoint p) {
     vcl::TCanvas* canvas = c.Canvas();
@@ -557,42 +381,6 @@ void ChartItemRenderer::DrawArrow(const Context& c, TPoint a, TPoint b, bool bot
     head(b, +1);
 }
 
-void ChartItemRenderer::DrawErrorBars(const Context& c) {
-    const TrcChartItem& item = c.item;
-    const double low = std::abs(item.X2), high = std::abs(item.Y2);
-    double xLow, xHigh, yLow, yHigh;
-    c.space.LayerRangeX(item.Layer, xLow, xHigh);
-    c.space.LayerRangeY(item.Layer, yLow, yHigh);
-    if (!Overlaps(item.X1 - low, item.X1 + high, xLow, xHigh) ||
-        !Overlaps(item.Y1 - low, item.Y1 + high, yLow, yHigh))
-        return; // NaN never overlaps
-    const auto centre = c.World(item.X1, item.Y1);
-    if (!centre) return;
-    vcl::TCanvas* canvas = c.Canvas();
-    UsePen(canvas, c.pen, item.PenStyle);
-    UseBrushColor(canvas, item.FillColor);
-    const std::uint8_t markerKind = CharacterMarkerFont(c);
-    const bool horizontal = item.Param1 != 0;
-    for (const double v : {-low, high}) {
-        if (horizontal) {
-            const auto end = c.World(item.X1 + v, item.Y1);
-            if (!end) continue;
-            canvas->MoveTo(centre->X, centre->Y);
-            canvas->LineTo(end->X, centre->Y);
-            canvas->MoveTo(end->X, centre->Y - kErrorTickBefore);
-            canvas->LineTo(end->X, centre->Y + kErrorTickAfter);
-        } else {
-            const auto end = c.World(item.X1, item.Y1 + v);
-            if (!end) continue;
-            canvas->MoveTo(centre->X, centre->Y);
-            canvas->LineTo(centre->X, end->Y);
-            canvas->MoveTo(centre->X - kErrorTickBefore, end->Y);
-            canvas->LineTo(centre->X + kErrorTickAfter, end->Y);
-        }
-    }
-    DrawMarker(canvas, markerKind, centre->X, centre->Y);
-}
-
 void ChartItemRenderer::DrawArc(const Context& c) {
     const TrcChartItem& item = c.item;
     const auto centre = c.World(item.X1, item.Y1);
@@ -617,74 +405,6 @@ void ChartItemRenderer::DrawArc(const Context& c) {
     };
     const TPoint start = direction(item.Param1), end = direction(item.Param2);
     canvas->Arc(r.Left, r.Top, r.Right + 1, r.Bottom + 1, start.X, start.Y, end.X, end.Y);
-}
-
-void ChartItemRenderer::DrawText(const Context& c, TPoint p) {
-    vcl::TCanvas* canvas = c.Canvas();
-    const TrcChartItem& item = c.item;
-    vcl::TFont* font = canvas->Font();
-    if (c.pen != fontColor) {
-        fontColor = c.pen;
-        font->SetColor(c.pen);
-    }
-    if (c.target.textFont != nullptr) {
-        font->SetName(c.target.textFont->Name());
-        font->SetStyle(c.target.textFont->Style());
-    }
-    font->SetSize(item.Param1);
-    if (c.target.printerPointSize) c.target.printerPointSize(canvas, item.Param1);
-    UseBrushColor(canvas, c.textBack);
-    const bool opaque = (item.Param2 & 0xFF) != 0;
-    canvas->Brush()->SetStyle(opaque ? vcl::bsSolid : vcl::bsClear);
-
-    std::string text;
-    if (item.PenWidth < 1)
-        text.assign(item.Text.data(), std::find(item.Text.begin(), item.Text.end(), '\0'));
-    else if (item.PenWidth <= kLongTexts)
-        text = c.texts[static_cast<std::size_t>(item.PenWidth - 1)];
-    if (c.target.beforeText) c.target.beforeText(text, c.index, c.isAnnotation);
-
-    std::vector<std::string> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t lf = text.find('\n', start);
-        lines.push_back(text.substr(start, lf == std::string::npos ? lf : lf - start));
-        if (lf == std::string::npos) break;
-        start = lf + 1;
-    }
-    const int lineHeight = canvas->TextHeight(text) + 1;
-    std::vector<int> widths;
-    int widest = 0;
-    for (const std::string& line : lines) {
-        widths.push_back(canvas->TextWidth(line));
-        widest = std::max(widest, widths.back());
-    }
-    if (widest == 0) widest = canvas->TextWidth(text);
-    int x = p.X;
-    const int y = PixelSum(p.Y, -std::int64_t{lineHeight / 2});
-    if (item.Param3 == 1)
-        x = PixelSum(x, -std::int64_t{widest});
-    else if (item.Param3 == 2)
-        x = PixelSum(x, -std::int64_t{widest / 2});
-    if (lines.size() == 1) {
-        canvas->TextOut(x, y, text);
-        return;
-    }
-    const auto n = static_cast<std::int64_t>(lines.size());
-    if (opaque) {
-        penColor = c.textBack;
-        canvas->Pen()->SetColor(c.textBack);
-        canvas->Rectangle(PixelSum(x, -4), PixelSum(y, -2), PixelSum(x, std::int64_t{widest} + 4),
-                          PixelSum(y, n * lineHeight + 2));
-    }
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        int d = 0;
-        if (item.Param3 == 1)
-            d = widest - widths[k];
-        else if (item.Param3 == 2)
-            d = (widest - widths[k]) / 2;
-        canvas->TextOut(PixelSum(x, d), PixelSum(y, static_cast<std::int64_t>(k) * lineHeight),
-                        lines[k]);
-    }
 }
 
 } // namespace kvt::detail
