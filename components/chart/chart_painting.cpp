@@ -285,7 +285,8 @@ void TCustomRChart::DrawCaption(vcl::TCanvas* canvas) {
     if (captionTrim_ != 0) {
         const std::int64_t room = std::int64_t{chartBitmap_->Width()} - sw - ml - mr;
         const std::int64_t most = vcl::Round(room * 0.01L * captionTrim_);
-        if (tw > most) {
+        // An empty caption has nothing to trim (and no width to share out).
+        if (tw > most && tw > 0) {
             // Keep the share of the characters that fits, less two for the ellipsis.
             const std::int64_t keep =
                 vcl::Round(static_cast<long double>(CharCount(text)) * most / tw) - 2;

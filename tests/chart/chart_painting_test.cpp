@@ -2,6 +2,7 @@
 // frame, grid, mouse trace, events and when painting happens at all.
 
 #include "components/chart/KVT_rchart.h"
+#include "components/colors/KVT_kvtcolors.h"
 #include "platform/rtl_math.h"
 #include "tests/support/pixel_support.h"
 
@@ -233,6 +234,20 @@ TEST(ChartPaintTest, CaptionTrimmingKeepsAShareOfTheCharactersAndAnEllipsis) {
     }
 }
 
+// Trimming shared the width out over the characters: an empty caption on a chart whose
+// margins leave no room divided 0 by 0 and the paint raised EMathError.
+TEST(ChartPaintTest, EmptyCaptionOnAChartWithoutRoomForItPaints) {
+    for (int trim : {100, 5}) {
+        auto chart = PlainChart(200, 120, 50, 20, 20, 40);
+        chart->SetCaptionTrim(trim);
+        chart->SetMarginLeft(150);
+        chart->SetMarginRight(100);
+        EXPECT_NO_THROW(chart->Paint());
+        chart->SetCaption("x");
+        EXPECT_NO_THROW(chart->Paint());
+    }
+}
+
 TEST(ChartPaintTest, CaptionTrimSetterLimits) {
     auto chart = PlainChart(300, 200, 50, 20, 20, 40);
     for (auto [set, stored] : {std::pair{3, 5}, {250, 100}, {-7, 5}, {0, 0}, {1, 5}, {42, 42}}) {
@@ -426,6 +441,46 @@ TEST(ChartPaintTest, MouseTraceLinesWithGapsAndInversion) {
         chart->AddMouseTrace({0, 0, 0, 0});
     EXPECT_FALSE(chart->AddMouseTrace({0, 0, 0, 0}));
     EXPECT_EQ(chart->MouseTraceCount(), kMouseTraceCapacity);
+}
+
+} // namespace
+
+namespace {
+
+// Each layer's scales lie ScalePos pixels beyond their edge of the data area: odd
+// layers below and left of it, even ones above and right (layers 2 to 4 are put below
+// and left by the layout preset).
+TEST(ChartPaintTest, ScalesOfEachLayerLieAtTheirEdgeOfTheDataArea) {
+    // Data area columns 200..450, rows 100..350.
+    struct Case {
+        int layer;
+        bool x;
+        int pos;  // ScalePos
+        int line; // the base line's row (x) or column (y)
+    } const cases[] = {
+        {1, true, 5, 355},    // below: DataBottom + pos
+        {1, false, 5, 195},   // left: ML - pos
+        {6, true, 60, 40},    // above: MT - pos
+        {6, false, 100, 550}, // right: DataRight + pos
+        {7, true, 90, 440},   {7, false, 150, 50},
+    };
+    for (const Case& c : cases) {
+        auto chart = PlainChart(600, 500, 200, 150, 100, 150);
+        TScaleProps& p = c.x ? static_cast<TScaleProps&>(*chart->ScalePropsX(c.layer))
+                             : static_cast<TScaleProps&>(*chart->ScalePropsY(c.layer));
+        chart->SetLayerRange(c.layer, 0, 0, 10, 10);
+        p.SetScalePos(c.pos);
+        p.SetLabelType(ftNoFigs);
+        p.SetVisible(true);
+        chart->Paint();
+        const std::uint32_t colour = Px(BasicColors[c.layer - 1]);
+        const TRect along =
+            c.x ? TRect{0, c.line, 600, c.line + 1} : TRect{c.line, 0, c.line + 1, 500};
+        const PixelSet line = PixelsOf(*chart->Surface(), along, colour);
+        const PixelSet expected = c.x ? test_support::LinePixels(200, c.line, 451, c.line)
+                                      : test_support::LinePixels(c.line, 100, c.line, 351);
+        EXPECT_EQ(line, expected) << "layer " << c.layer << (c.x ? " x" : " y");
+    }
 }
 
 } // namespace
