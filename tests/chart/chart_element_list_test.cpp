@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -374,6 +375,36 @@ TEST(ChartElementMapping, TextsKeepTheirPointSizeOnThePrinter) {
     const auto ink = test_support::InkBox(*printer->Page(), {101, 101, 230, 190}, 0xFFFFFF);
     EXPECT_GT(ink.Height(), 40); // the glyphs are printer-sized
     printer->EndDoc();
+}
+
+TEST(ChartElementMapping, OffsetTextLandsWhereItsRoundedPixelPositionSays) {
+    // World (30, 45) is control pixel (80, 65); shifted by (5.5, -3) and rounded (halves
+    // to even): (86, 62), data pixel (36, 42), where a text in pixel coordinates goes.
+    auto render = [](const TrcChartItem& text) {
+        auto chart = MakeChart();
+        chart->AddDataItem(text);
+        chart->Paint();
+        return PixelMap(*chart->DataBitmap(), 0xFFFFFF);
+    };
+    TrcChartItem offset = Item(cikTextOffset, 30, 45, 5.5, -3);
+    TrcChartItem pixel = Item(cikText, 36, 42);
+    pixel.CoordMode = icmPixel;
+    for (TrcChartItem* t : {&offset, &pixel}) {
+        SetItemText(*t, "Offset");
+        t->Param1 = 9;
+        t->Param2 = 1; // opaque
+        t->FillColor = vcl::clYellow;
+    }
+    const Map expected = render(pixel);
+    EXPECT_EQ(render(offset), expected);
+    // The opaque line has its yellow box; the text one pixel to the left is another one.
+    TrcChartItem shifted = pixel;
+    shifted.X1 = 35;
+    EXPECT_NE(render(shifted), expected);
+    int yellow = 0;
+    for (const std::string& row : expected)
+        yellow += static_cast<int>(std::count(row.begin(), row.end(), 'Y'));
+    EXPECT_GT(yellow, 0);
 }
 
 } // namespace
