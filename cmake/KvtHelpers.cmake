@@ -1,15 +1,18 @@
 # kvt_library(NAME DIR DEPS...): a static library of every .cpp in DIR and in its
 # detail/ folder (an interface library while there is none yet), with the project root
-# as its include root. detail/ holds what only the library's own sources include.
+# as its include root (include/kvt once installed). detail/ holds what only the library's
+# own sources include.
 function(kvt_library name dir)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/detail/*.cpp)
     if(sources)
         add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                                  $<INSTALL_INTERFACE:${KVT_INSTALL_INCLUDEDIR}>)
         target_link_libraries(${name} PUBLIC ${ARGN})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                                     $<INSTALL_INTERFACE:${KVT_INSTALL_INCLUDEDIR}>)
         target_link_libraries(${name} INTERFACE ${ARGN})
     endif()
 endfunction()

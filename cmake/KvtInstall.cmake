@@ -1,0 +1,49 @@
+# Install rules: the static libraries, their public headers and a CMake package, so that
+# a program outside this tree writes find_package(kvt) and links kvt::kvt (headless:
+# platform layer and components) or kvt::qt (the Qt host); and a pkg-config file for
+# the headless library.
+include(CMakePackageConfigHelpers)
+
+set(kvt_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/kvt)
+set(kvt_headless_libraries kvt_platform kvt_base kvt_scale kvt_colors kvt_indicators kvt_chart)
+
+# Exported as kvt::platform, kvt::base, ... and kvt::kvt for all of them.
+foreach(lib ${kvt_headless_libraries})
+    string(REGEX REPLACE "^kvt_" "" export_name ${lib})
+    set_target_properties(${lib} PROPERTIES EXPORT_NAME ${export_name})
+endforeach()
+install(TARGETS ${kvt_headless_libraries} kvt EXPORT kvt-targets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(EXPORT kvt-targets NAMESPACE kvt:: FILE kvtTargets.cmake DESTINATION ${kvt_package_dir})
+
+# Public headers: every header of the library folders outside detail/, and every header
+# they include in turn (a public header may use an internal one). The closure is taken
+# when installing, so it always follows the includes as they are.
+set(kvt_header_roots platform "components/*")
+if(TARGET kvt_qt)
+    set_target_properties(kvt_qt PROPERTIES EXPORT_NAME qt)
+    install(TARGETS kvt_qt EXPORT kvt-qt-targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    install(EXPORT kvt-qt-targets NAMESPACE kvt:: FILE kvtQtTargets.cmake
+            DESTINATION ${kvt_package_dir})
+    list(APPEND kvt_header_roots platform/qt)
+endif()
+install(CODE "
+    set(KVT_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+    set(KVT_HEADER_ROOTS \"${kvt_header_roots}\")
+    set(KVT_HEADER_DESTINATION \"${KVT_INSTALL_INCLUDEDIR}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/KvtInstallHeaders.cmake\")
+")
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kvtConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/kvtConfig.cmake INSTALL_DESTINATION ${kvt_package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/kvtConfigVersion.cmake
+    COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/kvtConfig.cmake ${PROJECT_BINARY_DIR}/kvtConfigVersion.cmake
+        DESTINATION ${kvt_package_dir})
+
+# pkg-config: relative to the file's own place, so that any install prefix works.
+set(kvt_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH kvt_pc_prefix /root/${kvt_pc_dir} /root)
+string(REGEX REPLACE "/$" "" kvt_pc_prefix "\${pcfiledir}/${kvt_pc_prefix}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kvt.pc.in ${PROJECT_BINARY_DIR}/kvt.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/kvt.pc DESTINATION ${kvt_pc_dir})

@@ -1,0 +1,120 @@
+# The install test: installs the build tree into a fresh prefix, then builds programs
+# against that prefix alone, as a program outside this tree would, and checks them.
+#   cmake -DBINARY_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX=... -DLIBDIR=...
+#         [-DCXX_FLAGS=...] [-DWITH_QT=ON] -P install_test.cmake
+# Steps: install; every installed internal header is used by another installed header;
+# every installed header compiles; the render example builds with Qt out of reach, runs
+# and shows its picture at known pixels; the same example builds through pkg-config;
+# the Qt example builds (WITH_QT); asking for a dependency that is missing fails while
+# configuring, naming it.
+cmake_policy(VERSION 3.25)
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT result EQUAL 0)
+        string(REPLACE ";" " " command "${ARGN}")
+        message(FATAL_ERROR "failed (${result}): ${command}\n${out}")
+    endif()
+endfunction()
+
+# A separate configure and build of a project against the installed prefix only.
+function(build_against_prefix source build)
+    run(${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR}
+        -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+        -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF ${ARGN})
+    run(${CMAKE_COMMAND} --build ${build} -j 4)
+endfunction()
+
+# --- install ---------------------------------------------------------------------------
+run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
+set(include_dir ${prefix}/include/kvt)
+file(GLOB_RECURSE headers RELATIVE ${include_dir} ${include_dir}/*.h)
+foreach(required platform/graphics.h components/chart/KVT_rchart.h
+                 components/colors/KVT_ColorScale.h components/base/detail/column_grid.h)
+    if(NOT required IN_LIST headers)
+        message(FATAL_ERROR "${required} is not installed")
+    endif()
+endforeach()
+foreach(header ${headers})
+    if(header MATCHES "^(tests|tools|app)/")
+        message(FATAL_ERROR "${header} is installed, but it is no part of the library")
+    endif()
+endforeach()
+
+# Internal headers belong to the package only where an installed header includes them.
+set(all_headers_source ${WORK_DIR}/all_headers.cpp)
+set(includes "")
+set(included "")
+foreach(header ${headers})
+    string(APPEND includes "#include \"${header}\"\n")
+    file(STRINGS ${include_dir}/${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" name "${line}")
+        list(APPEND included ${name})
+    endforeach()
+endforeach()
+foreach(header ${headers})
+    if(header MATCHES "/detail/" AND NOT header IN_LIST included)
+        message(FATAL_ERROR "internal header ${header} is installed, but no installed header "
+                            "includes it")
+    endif()
+endforeach()
+file(WRITE ${all_headers_source} "${includes}int main() { return 0; }\n")
+
+# --- headless programs, with Qt out of reach ----------------------------------------------
+set(no_qt -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON)
+build_against_prefix(${SOURCE_DIR}/tests/install/consumer ${WORK_DIR}/consumer ${no_qt}
+                     -DKVT_ALL_HEADERS_SOURCE=${all_headers_source})
+build_against_prefix(${SOURCE_DIR}/examples/render-png ${WORK_DIR}/render-png ${no_qt})
+
+# The picture: size and pixels.
+include(${SOURCE_DIR}/tests/install/render_png_pixels.cmake)
+function(check_picture program)
+    set(png ${WORK_DIR}/picture.png)
+    file(REMOVE ${png})
+    run(${program} ${png})
+    run(${WORK_DIR}/consumer/png-pixels ${png} ${RENDER_PNG_SIZE} ${RENDER_PNG_PIXELS})
+endfunction()
+check_picture(${WORK_DIR}/render-png/render-png)
+
+# The same example through pkg-config.
+find_program(PKG_CONFIG pkg-config REQUIRED)
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run(${PKG_CONFIG} --cflags --libs kvt)
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs kvt OUTPUT_VARIABLE flags
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+separate_arguments(flags UNIX_COMMAND "${flags}")
+separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+run(${CXX} -std=c++20 ${cxx_flags} ${SOURCE_DIR}/examples/render-png/main.cpp -o
+    ${WORK_DIR}/render-png-pc ${flags})
+check_picture(${WORK_DIR}/render-png-pc)
+
+# --- the Qt example ------------------------------------------------------------------------
+if(WITH_QT)
+    build_against_prefix(${SOURCE_DIR}/examples/qt-embed ${WORK_DIR}/qt-embed)
+endif()
+
+# --- missing dependencies fail while configuring, with their names -------------------------
+function(expect_configure_failure name mention)
+    set(source ${WORK_DIR}/${name})
+    file(WRITE ${source}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\n"
+         "project(${name} LANGUAGES CXX)\nfind_package(kvt REQUIRED ${COMPONENTS})\n")
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${source} -B ${source}/build -G ${GENERATOR}
+                    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} ${ARGN}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(result EQUAL 0 OR NOT out MATCHES "${mention}")
+        message(FATAL_ERROR "${name}: configuring should fail and name ${mention}:\n${out}")
+    endif()
+endfunction()
+expect_configure_failure(missing-png "PNG" -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON)
+set(COMPONENTS COMPONENTS qt)
+if(EXISTS ${prefix}/${LIBDIR}/cmake/kvt/kvtQtTargets.cmake)
+    expect_configure_failure(missing-qt "Qt6" ${no_qt})
+else()
+    expect_configure_failure(missing-qt "built without the Qt host")
+endif()
+unset(COMPONENTS)
+message(STATUS "install test passed")
