@@ -34,3 +34,17 @@ void BM_ChartPaintAxesOnly(benchmark::State& state) {
 BENCHMARK(BM_ChartPaintAxesOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// Constructing a chart: 16 layers with their axes and scales, the defaults and the
+// layout preset.
+void BM_ChartConstruction(benchmark::State& state) {
+    for (auto _ : state) {
+        kvt::TCustomRChart chart(nullptr);
+        benchmark::DoNotOptimize(&chart);
+    }
+}
+BENCHMARK(BM_ChartConstruction)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -818,6 +818,7 @@ private:
 
     bool paintSuppressed_ = true;
     bool repaintOnChange_ = false;
+    bool defaultsRunning_ = false; // SetDefaults runs: SyncAllScales waits for its end
     bool dataDirty_ = true;
 
     std::unique_ptr<vcl::TBitmap> dataBitmap_;

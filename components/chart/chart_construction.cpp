@@ -82,6 +82,9 @@ TCustomRChart::~TCustomRChart() {
 
 void TCustomRChart::SetDefaults() {
     paintSuppressed_ = true;
+    // The axis changes below would each re-synchronise all 32 scales; one pass at the
+    // end gives the same scales and transforms.
+    defaultsRunning_ = true;
     layoutPreset_ = 0;
     dataItems_.clear();
     dataItems_.reserve(kItemListChunk);
@@ -252,6 +255,12 @@ void TCustomRChart::SetDefaults() {
 
     mouseAction_ = maNone;
     mouseState_ = MouseState{};
+    defaultsRunning_ = false;
+    for (Layer& l : layers_) {
+        SyncScale(l.scaleX, l.propsX.get());
+        SyncScale(l.scaleY, l.propsY.get());
+    }
+    UpdateTransforms();
     repaintOnChange_ = true;
 }
 

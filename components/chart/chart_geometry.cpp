@@ -338,6 +338,7 @@ void TCustomRChart::PlaceScaleAlongData(TScale* scale, bool xAxis) {
 }
 
 void TCustomRChart::SyncAllScales() {
+    if (defaultsRunning_) return;
     const bool saved = paintSuppressed_;
     SuppressPaint(true);
     for (Layer& l : layers_)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -314,6 +315,55 @@ TEST(ChartAssignTest, JointLayersAndBackgroundCopyValuesOnly) {
     b.BackGroundImg()->Assign(a.BackGroundImg());
     EXPECT_EQ(b.BackGroundImg()->AreaColor(), 0x010203);
     EXPECT_EQ(b.BackGroundImg()->AreaTop(), 9);
+}
+
+} // namespace
+
+namespace {
+
+// What an internal scale took over from its axis, and the layer's transforms.
+struct ScaleState {
+    double low, high;
+    int ml, mr, mt, mb, w, h;
+    kvt::TScaleType type;
+    bool visible, log;
+    std::string caption;
+    int capX, capY;
+    kvt::TColor colour;
+    friend bool operator==(const ScaleState&, const ScaleState&) = default;
+};
+
+ScaleState StateOf(const kvt::TScale& s) {
+    return {s.RangeLow(),     s.RangeHigh(), s.MarginLeft(),  s.MarginRight(), s.MarginTop(),
+            s.MarginBottom(), s.Width(),     s.Height(),      s.ScaleType(),   s.Visible(),
+            s.Logarithmic(),  s.Caption(),   s.CaptionPosX(), s.CaptionPosY(), s.ColorScale()};
+}
+
+// The defaults synchronise the scales once at their end instead of after every axis
+// change; a full synchronisation afterwards finds nothing to change.
+TEST(ChartConstructionTest, DefaultsLeaveTheScalesAsAFullSynchronisationDoes) {
+    kvt::TCustomRChart chart(nullptr);
+    std::vector<ScaleState> before;
+    std::vector<kvt::AxisMap> maps;
+    for (int layer = 1; layer <= kvt::kChartLayers; ++layer) {
+        before.push_back(StateOf(*chart.InternalScaleX(layer)));
+        before.push_back(StateOf(*chart.InternalScaleY(layer)));
+        maps.push_back(chart.LayerMapX(layer));
+        maps.push_back(chart.LayerMapY(layer));
+    }
+    chart.SyncAllScales();
+    for (int layer = 1; layer <= kvt::kChartLayers; ++layer) {
+        const int i = 2 * (layer - 1);
+        EXPECT_TRUE(StateOf(*chart.InternalScaleX(layer)) == before[i]) << layer;
+        EXPECT_TRUE(StateOf(*chart.InternalScaleY(layer)) == before[i + 1]) << layer;
+        EXPECT_EQ(chart.LayerMapX(layer), maps[i]) << layer;
+        EXPECT_EQ(chart.LayerMapY(layer), maps[i + 1]) << layer;
+    }
+    // Layer 1 maps its range 0..1 onto the data area (columns 50..260, rows 160..20).
+    int px = 0, py = 0;
+    chart.WorldToPixel(1, 1, 1, px, py);
+    EXPECT_EQ(px, 260);
+    EXPECT_EQ(py, 20);
 }
 
 } // namespace
