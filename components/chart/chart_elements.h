@@ -23,9 +23,10 @@
 // Coordinates. Pixel coordinates count from the data area's top-left pixel and are
 // rounded to whole pixels (halves to even); world coordinates go through the
 // world/pixel mapping of the element's layer. Every position is kept within +-30000
-// pixels, so a point far outside still gives a line in the right direction. An element
-// with a NaN among the coordinates it reads is not drawn (a NaN polyline point is left
-// out of its polyline); infinities are positions far outside.
+// pixels, so a point far outside still gives a line in the right direction (the
+// relative kinds, which add to the pen position, within +-vcl::kPixelCoordLimit). An
+// element with a NaN among the coordinates it reads is not drawn (a NaN polyline point
+// is left out of its polyline); infinities are positions far outside.
 //
 // Colours. PenColor draws lines, outlines and texts; FillColor fills shapes (brush
 // clear when Hollow) and is the background of opaque texts. A monochrome rendering
