@@ -196,7 +196,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 TColor TCanvas::Pixel(int x, int y) const {
     if (!target_ || x < 0 || y < 0 || x >= target_->Width() || y >= target_->Height())
         return clNone;
-    return PixelToColor(target_->ScanLine(y)[x] & 0x00FFFFFFu);
+    return PixelToColor(target_->Row(y)[x] & 0x00FFFFFFu);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {

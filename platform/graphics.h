@@ -299,6 +299,13 @@ public:
     // Row y (0-based, top-down) of Width() pixels; nullptr for y outside 0..Height()-1.
     std::uint32_t* ScanLine(int y);
     const std::uint32_t* ScanLine(int y) const;
+    // Row y without the range check, for hot loops that keep 0 <= y < Height() themselves
+    // (anything else is undefined). The rows follow each other without gaps: Row(y + 1) is
+    // Row(y) + Width(), so Row(0) with a stride of Width() pixels reaches every pixel.
+    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* Row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
 
     TCanvas* Canvas() { return canvas_.get(); }
 

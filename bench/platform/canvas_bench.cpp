@@ -114,6 +114,19 @@ void BM_PixelWritesScanLine(benchmark::State& state) {
 }
 BENCHMARK(BM_PixelWritesScanLine);
 
+void BM_PixelWritesRow(benchmark::State& state) {
+    TBitmap bitmap(kWidth, kHeight);
+    const std::vector<TPoint> points = RandomPixels();
+    std::uint32_t value = 0;
+    for (auto _ : state) {
+        for (const TPoint& p : points)
+            bitmap.Row(p.Y)[p.X] = ++value;
+        benchmark::DoNotOptimize(bitmap.Row(0));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+}
+BENCHMARK(BM_PixelWritesRow);
+
 // 10 000 lines of up to 12 pixels spread over the bitmap, in all directions.
 void BM_ShortLines(benchmark::State& state) {
     TBitmap bitmap(kWidth, kHeight);

@@ -267,6 +267,23 @@ TEST(Bitmap, NewBitmapsAreEmptyOrWhite) {
             EXPECT_EQ(b.ScanLine(y)[x], 0x00FFFFFFu);
 }
 
+TEST(Bitmap, RowsAreTheScanLinesOneWidthApart) {
+    // Row is the unchecked access for hot loops; ScanLine keeps its range check, also after
+    // a resize has moved the pixels.
+    TBitmap b(3, 4);
+    b.SetSize(5, 3);
+    const TBitmap& constant = b;
+    for (int y = 0; y < b.Height(); ++y) {
+        EXPECT_EQ(b.Row(y), b.ScanLine(y));
+        EXPECT_EQ(constant.Row(y), constant.ScanLine(y));
+        EXPECT_EQ(b.Row(y), b.Row(0) + static_cast<std::ptrdiff_t>(y) * b.Width());
+    }
+    b.Row(2)[4] = 0x00123456;
+    EXPECT_EQ(b.Canvas()->Pixel(4, 2), static_cast<TColor>(0x563412));
+    EXPECT_EQ(b.ScanLine(-1), nullptr);
+    EXPECT_EQ(b.ScanLine(3), nullptr);
+}
+
 TEST(Canvas, DefaultsAndDeviceCaps) {
     TBitmap b(2, 2);
     TCanvas* c = b.Canvas();
