@@ -1,7 +1,7 @@
-#include "platform/graphics.h"
 #include "platform/detail/raster_fill.h"
 #include "platform/detail/raster_line.h"
 #include "platform/detail/raster_surface.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,16 +141,19 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
         corners.reserve(points.size());
         for (const TPoint& p : points)
             corners.push_back({p.X, p.Y});
-        Coverage interior(surface);
-        interior.AddPolygon(corners, 0);
+        const std::uint32_t pixel = PixelOf(brush_.Color());
         // Under a wide pen the brush shows only where the band leaves the interior free;
         // a 1-pixel outline is simply drawn over the interior.
         if (pen_.Style() != psClear && pen_.Width() > 1) {
+            Coverage interior(surface);
+            interior.AddPolygon(corners, 0);
             Coverage band(surface);
             AddWidePath(band, path, true, pen_.Width());
             interior.Subtract(band);
+            interior.Paint(surface, pixel, pen_.Mode());
+        } else {
+            raster::FillPolygon(surface, corners, 0, pixel, pen_.Mode());
         }
-        interior.Paint(surface, PixelOf(brush_.Color()), pen_.Mode());
     }
     StrokePath(target_, pen_, brush_, path, true);
 }

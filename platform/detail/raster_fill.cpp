@@ -155,18 +155,17 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
     // < 2^32) in the high half and its index into `edges` in the low half. The list stays
     // in the column order of the last row, which changes little from row to row, so an
     // insertion sort of plain integers is close to linear.
+    auto keyOf = [&edges, lo, hi](std::size_t i) {
+        const auto column =
+            static_cast<std::uint64_t>(std::clamp<Int>(edges[i].Column(), lo, hi) - lo);
+        return column << 32 | i;
+    };
     std::size_t activeCount = 0;
     std::size_t next = 0;
     for (std::int64_t row = firstRow; row < endRow; ++row) {
         for (; next < edges.size() && edges[next].firstRow == row; ++next)
-            activeStore[activeCount++] = next;
+            activeStore[activeCount++] = keyOf(next);
         const std::span<std::uint64_t> active = activeStore.first(activeCount);
-        for (std::uint64_t& key : active) {
-            const std::uint64_t i = key & 0xFFFFFFFFu;
-            const auto column =
-                static_cast<std::uint64_t>(std::clamp<Int>(edges[i].Column(), lo, hi) - lo);
-            key = column << 32 | i;
-        }
         for (std::size_t i = 1; i < active.size(); ++i) {
             const std::uint64_t moving = active[i];
             std::size_t j = i;
@@ -180,13 +179,41 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
         // Drop the edges that end here and step the others to the next row.
         std::size_t kept = 0;
         for (const std::uint64_t key : active) {
-            ScanEdge<Int>& e = edges[key & 0xFFFFFFFFu];
-            if (row + 1 >= e.endRow) continue;
-            e.Step();
-            active[kept++] = key;
+            const std::size_t i = key & 0xFFFFFFFFu;
+            if (row + 1 >= edges[i].endRow) continue;
+            edges[i].Step();
+            active[kept++] = keyOf(i);
         }
         activeCount = kept;
     }
+}
+
+// Scans a polygon over the rows [top, bottom) with crossings clamped to just outside
+// the columns [left, right), in 64-bit arithmetic where that is exact.
+template <typename AddSpan>
+void ScanPolygonIn(std::span<const FixedPoint> points, int shift, std::int64_t top,
+                   std::int64_t bottom, std::int64_t left, std::int64_t right, AddSpan addSpan) {
+    if (points.size() < 3 || top >= bottom || left >= right) return;
+    std::int64_t minY = points[0].y;
+    std::int64_t maxY = points[0].y;
+    for (const FixedPoint& p : points) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Rows whose sample point y * unit lies in [minY, maxY).
+    const std::int64_t firstRow = std::max(CeilShift(minY, shift), top);
+    const std::int64_t endRow = std::min(CeilShift(maxY, shift), bottom);
+    if (firstRow >= endRow) return;
+    // Coordinates below 2^29 with at most 8 fraction bits keep every product of the
+    // crossing formula below 2^62, so the usual shapes need no 128-bit arithmetic.
+    constexpr std::int64_t kSmall = std::int64_t{1} << 29;
+    bool small = shift <= 8;
+    for (const FixedPoint& p : points)
+        small = small && p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall;
+    if (small)
+        ScanPolygon<std::int64_t>(points, shift, firstRow, endRow, left - 1, right + 1, addSpan);
+    else
+        ScanPolygon<i128>(points, shift, firstRow, endRow, left - 1, right + 1, addSpan);
 }
 
 } // namespace
@@ -231,30 +258,17 @@ void Coverage::AddDot(std::int64_t x, std::int64_t y, int width) {
 }
 
 void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
-    if (points.size() < 3 || top_ >= bottom_ || left_ >= right_) return;
-    std::int64_t minY = points[0].y;
-    std::int64_t maxY = points[0].y;
-    for (const FixedPoint& p : points) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    // Rows whose sample point y * unit lies in [minY, maxY).
-    const std::int64_t firstRow = std::max(CeilShift(minY, shift), top_);
-    const std::int64_t endRow = std::min(CeilShift(maxY, shift), bottom_);
-    if (firstRow >= endRow) return;
-    // Coordinates below 2^29 with at most 8 fraction bits keep every product of the
-    // crossing formula below 2^62, so the usual shapes need no 128-bit arithmetic.
-    constexpr std::int64_t kSmall = std::int64_t{1} << 29;
-    bool small = shift <= 8;
-    for (const FixedPoint& p : points)
-        small = small && p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall;
-    // Most rows of a polygon give one span or more.
-    spans_.reserve(spans_.size() + static_cast<std::size_t>(endRow - firstRow));
-    auto addSpan = [this](std::int64_t y, std::int64_t x0, std::int64_t x1) { AddSpan(y, x0, x1); };
-    if (small)
-        ScanPolygon<std::int64_t>(points, shift, firstRow, endRow, left_ - 1, right_ + 1, addSpan);
-    else
-        ScanPolygon<i128>(points, shift, firstRow, endRow, left_ - 1, right_ + 1, addSpan);
+    ScanPolygonIn(points, shift, top_, bottom_, left_, right_,
+                  [this](std::int64_t y, std::int64_t x0, std::int64_t x1) { AddSpan(y, x0, x1); });
+}
+
+void FillPolygon(RasterSurface& surface, std::span<const FixedPoint> points, int shift,
+                 std::uint32_t pixel, TPenMode mode) {
+    const TRect clip = surface.Clip();
+    ScanPolygonIn(points, shift, clip.Top, clip.Bottom, clip.Left, clip.Right,
+                  [&surface, pixel, mode](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                      surface.HSpan(x0, x1, y, pixel, mode);
+                  });
 }
 
 void Coverage::Normalize() {

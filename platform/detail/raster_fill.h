@@ -73,4 +73,10 @@ private:
     std::vector<int> dotInsets_;
 };
 
+// Paints the interior of one polygon, by the rule of Coverage::AddPolygon, straight onto
+// the surface. The spans of a single polygon never overlap, so a raster operation still
+// touches each covered pixel once without collecting them first.
+void FillPolygon(RasterSurface& surface, std::span<const FixedPoint> points, int shift,
+                 std::uint32_t pixel, TPenMode mode);
+
 } // namespace vcl::raster

@@ -161,7 +161,7 @@ TEST(PolygonScan, EqualsTheRowByRowReferenceOnRandomPolygons) {
     std::mt19937_64 random(20261222);
     constexpr int kWidth = 37;
     constexpr int kHeight = 23;
-    for (int caseNo = 0; caseNo < 3000; ++caseNo) {
+    for (int caseNo = 0; caseNo < 6000; ++caseNo) {
         const int shift = caseNo % 3 == 2 ? 8 : 0;
         const int unit = 1 << shift;
         // Mostly shapes on and around the bitmap; some with vertices far away.
@@ -190,9 +190,15 @@ TEST(PolygonScan, EqualsTheRowByRowReferenceOnRandomPolygons) {
         const TPenMode mode = kAllModes[random() % 16];
         const auto pixel = static_cast<std::uint32_t>(random());
         TwinSurfaces twins(kWidth, kHeight, caseNo, RandomClip(kWidth, kHeight, random));
-        raster::Coverage coverage(twins.fast);
-        coverage.AddPolygon(points, shift);
-        coverage.Paint(twins.fast, pixel, mode);
+        // Both ways the canvas fills: collected as a coverage (to be combined with other
+        // shapes) and painted straight away.
+        if (caseNo % 2 == 0) {
+            raster::Coverage coverage(twins.fast);
+            coverage.AddPolygon(points, shift);
+            coverage.Paint(twins.fast, pixel, mode);
+        } else {
+            raster::FillPolygon(twins.fast, points, shift, pixel, mode);
+        }
         ReferencePolygon(twins.reference, points, shift, pixel, mode);
         twins.ExpectSamePixels(caseNo);
         if (HasFatalFailure()) return;
