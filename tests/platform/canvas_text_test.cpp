@@ -231,6 +231,54 @@ TEST_F(CanvasText, UnderlineAndStrikeOutSpanTheWholeText) {
     }
 }
 
+// The rows of the strokes come from the font's own figures, scaled as the font engine
+// scales them. Liberation Sans has 2048 units per em and a winAscent of 1854; FreeType
+// gives an underline position of -142 (the post table's -67 less half the thickness) and
+// a thickness of 150, and the OS/2 table a strike-out position of 530 and size of 102.
+// A stroke of size s centred c pixels above the base line covers the s rows from
+// base - c - s/2, and with TA_TOP the base line lies Ascent rows below y.
+struct StrokeRowCase {
+    int pixelsPerEm;
+    TFontStyle style;
+    int row; // the only row inked across the whole text, for text at y = 4
+};
+
+std::ostream& operator<<(std::ostream& os, const StrokeRowCase& c) {
+    return os << c.pixelsPerEm << " ppem, "
+              << (c.style == fsUnderline ? "underline" : "strike-out");
+}
+
+class StrokeRow : public CanvasText, public testing::WithParamInterface<StrokeRowCase> {};
+
+TEST_P(StrokeRow, FollowsTheFontMetrics) {
+    canvas()->Brush()->SetStyle(bsClear);
+    canvas()->Font()->SetHeight(-GetParam().pixelsPerEm);
+    canvas()->Font()->SetStyle({GetParam().style});
+    canvas()->TextOut(4, 4, "i i");
+    const int width = canvas()->TextWidth("i i");
+    // The space keeps every glyph row from being full, so only the stroke's rows are.
+    std::set<int> fullRows;
+    for (int y = 0; y < bitmap_.Height(); ++y) {
+        bool all = true;
+        for (int x = 4; x < 4 + width; ++x)
+            all = all && canvas()->Pixel(x, y) == Ink;
+        if (all) fullRows.insert(y);
+    }
+    EXPECT_EQ(fullRows, std::set<int>{GetParam().row});
+}
+
+// 11 ppem: scale 11/2048, ascent round(9.96) = 10 (base line at row 14); underline centre
+// round(-0.76) = -1, size round(0.81) = 1: row 14 + 1 - 0 = 15; strike-out centre
+// round(2.85) = 3, size max(1, round(0.55)) = 1: row 14 - 3 = 11.
+// 20 ppem: scale 20/2048, ascent round(18.1) = 18 (base line at row 22); underline centre
+// round(-1.39) = -1, size round(1.46) = 1: row 23; strike-out centre round(5.18) = 5,
+// size round(1.0) = 1: row 17.
+INSTANTIATE_TEST_SUITE_P(CanvasText, StrokeRow,
+                         testing::Values(StrokeRowCase{11, fsUnderline, 15},
+                                         StrokeRowCase{11, fsStrikeOut, 11},
+                                         StrokeRowCase{20, fsUnderline, 23},
+                                         StrokeRowCase{20, fsStrikeOut, 17}));
+
 // --- rotation ------------------------------------------------------------------------------
 
 TEST_F(CanvasText, QuarterTurnsRotateTheCellAboutTheReferencePoint) {
