@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,46 @@ TEST(Blit, StretchDrawRepeatsPixelsWhenEnlarging) {
     b->Canvas()->StretchDraw({1, 1, 5, 5}, *source);
     EXPECT_EQ(PixelMap(*b, 0xFFFFFF), (Map{".....", ".RRGG", ".RRGG", ".BBRR", ".BBRR"}));
 }
+
+struct ShrinkCase {
+    int sourceHeight;
+    std::vector<int> rows; // the source row of each destination row, top down
+};
+
+std::ostream& operator<<(std::ostream& os, const ShrinkCase& c) {
+    return os << c.sourceHeight << " rows to " << c.rows.size();
+}
+
+class StretchDrawShrink : public testing::TestWithParam<ShrinkCase> {};
+
+// Rows recorded with the GDI oracle: a 1-pixel wide bitmap whose row i holds i, stretched
+// with StretchBlt in COLORONCOLOR mode (the mode bitmaps are stretched in) to rows 1..n of
+// a column filled with 0xEE. Every destination row samples the source at its centre.
+// For some other sizes the oracle picks different rows (4 rows to 2 gives rows 0 and 2
+// there, against 1 and 3 here), so only sizes on which the two agree are pinned.
+TEST_P(StretchDrawShrink, TakesTheOraclesRows) {
+    const ShrinkCase& c = GetParam();
+    auto source = MakeBitmap(1, c.sourceHeight, 0);
+    for (int y = 0; y < c.sourceHeight; ++y)
+        source->ScanLine(y)[0] = static_cast<std::uint32_t>(y);
+    const int n = static_cast<int>(c.rows.size());
+    auto b = MakeBitmap(1, n + 2, 0xEE);
+    b->Canvas()->StretchDraw({0, 1, 1, 1 + n}, *source);
+    std::vector<std::uint32_t> expected{0xEE};
+    for (int row : c.rows)
+        expected.push_back(static_cast<std::uint32_t>(row));
+    expected.push_back(0xEE);
+    std::vector<std::uint32_t> actual;
+    for (int y = 0; y < n + 2; ++y)
+        actual.push_back(b->ScanLine(y)[0]);
+    EXPECT_EQ(actual, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blit, StretchDrawShrink,
+                         testing::Values(ShrinkCase{3, {0, 2}}, ShrinkCase{5, {0, 1, 3, 4}},
+                                         ShrinkCase{6, {0, 2, 3, 5}},
+                                         ShrinkCase{7, {0, 1, 2, 4, 5, 6}},
+                                         ShrinkCase{12, {0, 2, 3, 5, 6, 8, 9, 11}}));
 
 TEST(Blit, StretchDrawAtNaturalSizeEqualsDraw) {
     auto source = MakeBitmap(3, 2, 0x123456);
