@@ -23,6 +23,9 @@
 //   chart_background.cpp    TBakGndImg and the picture and area of the data background
 //   chart_construction.cpp  construction, defaults, layout preset, Loaded, destruction,
 //                           Assign
+//   chart_mouse.cpp         mouse messages, bands (zoom windows, rubber band, selection
+//                           rectangle), cursor
+//   chart_mouse_drag.cpp    pans, zoom drag, crosshair and label dragging, mouse trace
 //
 // Geometry. W x H is the control's size, ML, MR, MT, MB its margins and SW the shadow
 // width. The data area covers the control pixels x = ML .. W - MR - SW and
@@ -623,6 +626,13 @@ public:
     const std::vector<TMouseTraceRec>& MouseTrace() const { return mouseTrace_; }
     bool AddMouseTrace(const TMouseTraceRec& point);
     void ClearMouseTrace() { mouseTrace_.clear(); }
+    // The gesture in progress: a pan, zoom drag, crosshair or label drag has recorded
+    // its start (MouseDragging); a band is being dragged (MouseBanding); the crosshair
+    // (1..4) and the label (1..30) the last drag picked.
+    bool MouseDragging() const { return mouseState_.dragging; }
+    bool MouseBanding() const { return mouseState_.banding; }
+    int SelectedCrossHair() const { return mouseState_.selectedCrossHair; }
+    int SelectedTextLabel() const { return mouseState_.selectedTextLabel; }
 
     // =================================================================================
     // Events
@@ -688,6 +698,26 @@ protected:
     void ChangedHandler(TObject* sender);
     // Paint when RepaintOnChange is set or the control is being designed.
     void RepaintRule();
+
+    // =================================================================================
+    // Mouse handling (chart_mouse.cpp, chart_mouse_drag.cpp)
+    // =================================================================================
+
+    // The raw move message: dropped while the previous one is still being handled
+    // (an event handler that lets pending messages run); otherwise MouseMove, then
+    // OnMouseMoveInChart with the position in world units of ActiveLayer.
+    void WMMouseMove(vcl::TShiftState shift, int x, int y) override;
+    // A press right after a double click is swallowed (no OnMouseDown); a left press
+    // inside the data area starts the band of the band modes.
+    void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+    // The gesture of MouseAction, then the cursor.
+    void MouseMove(vcl::TShiftState shift, int x, int y) override;
+    // Ends a band (left: applied or reported; right: erased; other buttons: dropped)
+    // and a stroke of the mouse trace. The release after a swallowed press is swallowed
+    // too (no OnMouseUp).
+    void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+    // Marks the double click so that the press that follows it is swallowed.
+    void DblClick() override;
 
     // Mouse state kept between mouse messages; all cleared at construction.
     struct LayerDragStart {
@@ -762,6 +792,22 @@ private:
     void RenderElementLists(vcl::TCanvas* canvas, int left, int top, bool monochrome);
     // The brush colour the element renderer believes the canvas has.
     void RecordItemBrushColor(TColor color);
+
+    // --- mouse helpers (chart_mouse.cpp, chart_mouse_drag.cpp) ------------------------
+    bool InsideDataArea(int x, int y) const;
+    vcl::TPoint ClampedToDataArea(int x, int y) const;
+    // Records the pixel and the ranges of all 16 layers as the start of a drag.
+    void RecordDragStart(int x, int y);
+    void PanStep(int x, int y);
+    void ZoomDragStep(int x, int y);
+    void DragCrossHair(vcl::TShiftState shift, int x, int y);
+    void DragTextLabel(vcl::TShiftState shift, int x, int y);
+    void RecordMouseTrace(int x, int y);
+    void MoveBand(int x, int y);
+    // Draws the band from its start to end inverting (a second call erases it).
+    void DrawBandShape(vcl::TPoint end);
+    void FinishBand(vcl::TMouseButton button);
+    void UpdateMouseCursor(int x, int y) const;
 
     // --- construction helpers (chart_construction.cpp) -------------------------------
     void ApplyLayoutPreset0();
