@@ -40,6 +40,10 @@ public:
     std::uint8_t Elem(int column, int row) const;
     // Stores the value and raises OnChange; ignored outside the matrix.
     void SetElem(int column, int row, std::uint8_t value);
+    // The stored cells for bulk reading, column after column: cell (column, row) at
+    // [(column - 1) * NrOfRows() + row - 1]. Valid until the size changes or the matrix
+    // is assigned; a reader that runs foreign code in between compares the pointer again.
+    const std::uint8_t* CellData() const { return cells_.Data(); }
 
     // --- events --------------------------------------------------------------------------
     // OnChange (TNotifying) is raised after every change of size or cells.

@@ -55,6 +55,9 @@ public:
     T Get(int column, int row) const { return cells_[Offset(column - 1, row - 1, rows_)]; }
     void Set(int column, int row, T value) { cells_[Offset(column - 1, row - 1, rows_)] = value; }
     void Fill(T value) { std::fill(cells_.begin(), cells_.end(), value); }
+    // The cells, column after column: cell (column, row) at [(column - 1) * Rows() +
+    // row - 1]. Valid until the next Resize or CopyFrom.
+    const T* Data() const { return cells_.data(); }
 
     // Copies another grid; returns false, with this grid unchanged, when the storage
     // cannot be allocated.

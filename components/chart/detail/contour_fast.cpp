@@ -1,0 +1,588 @@
+// The fast cell pass. It computes the same pixels as the reference renderer through the
+// same rules (contour_rules.h) but does each piece of work once:
+//   - the pixel positions of the cell edges and subdivision lines depend only on the
+//     column (x) or only on the row (y), so they are computed once per pass;
+//   - the colour index of a pivot is computed once, not once per cell that uses it;
+//   - where cells are small, each pixel is resolved to the last write that touches it
+//     instead of being written by every cell that covers it (LastWriter);
+//   - the dot modes skip every cell whose z range holds no iso level.
+
+#include "components/chart/detail/contour_render.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace kvt::detail {
+
+namespace {
+
+// ===================================================================================
+// Edge pixels of one axis
+// ===================================================================================
+
+// The pixel spans of one column (or row) of cells: the whole cell and its subdivisions.
+struct CellSpans {
+    PixelSpan whole;
+    int parts = 1;
+    std::array<PixelSpan, kCellSubdivisions> sub{};
+    // One part and the same span either way: the cell is one rectangle in its first
+    // colour whether or not its corners agree.
+    bool Simple() const { return parts == 1; }
+};
+
+// Columns i = 1..nx - 1 (index i - 1) of the cell modes.
+std::vector<CellSpans> ColumnSpans(const ContourScene& s) {
+    const ContourGrid& g = s.grid;
+    std::vector<CellSpans> out(static_cast<std::size_t>(g.nx - 1));
+    for (int i = 1; i < g.nx; ++i) {
+        CellSpans& c = out[i - 1];
+        const int x0 = s.xAxis.Pixel(g.X(i));
+        const int x1 = s.xAxis.Pixel(g.X(i) + g.dx);
+        c.whole = ColumnsOf(x0, x1);
+        c.parts = SubdivisionParts(std::abs(x0 - x1));
+        for (int a = 0; a < c.parts; ++a) {
+            const double xa = SubdivisionEdge(g.X(i), g.dx, a, c.parts);
+            c.sub[a] = ColumnsOf(s.xAxis.Pixel(xa), s.xAxis.Pixel(xa + g.dx / c.parts));
+        }
+    }
+    return out;
+}
+
+std::vector<CellSpans> RowSpans(const ContourScene& s) {
+    const ContourGrid& g = s.grid;
+    std::vector<CellSpans> out(static_cast<std::size_t>(g.ny - 1));
+    for (int j = 1; j < g.ny; ++j) {
+        CellSpans& c = out[j - 1];
+        const int y0 = s.yAxis.Pixel(g.Y(j));
+        const int y1 = s.yAxis.Pixel(g.Y(j) + g.dy);
+        c.whole = RowsOf(y0, y1);
+        c.parts = SubdivisionParts(std::abs(y0 - y1));
+        for (int b = 0; b < c.parts; ++b) {
+            const double yb = SubdivisionEdge(g.Y(j), g.dy, b, c.parts);
+            c.sub[b] = RowsOf(s.yAxis.Pixel(yb), s.yAxis.Pixel(yb + g.dy / c.parts));
+        }
+    }
+    return out;
+}
+
+// Pivot rectangles: the span of every column (or row) of pivots, clipped to the bitmap
+// as the pivot rule clips it.
+std::vector<CellSpans> PivotColumnSpans(const ContourScene& s, const SurfaceTarget& t) {
+    const ContourGrid& g = s.grid;
+    const int lo = -t.shiftX, hi = -t.shiftX + t.width - 1;
+    std::vector<CellSpans> out(static_cast<std::size_t>(g.nx));
+    for (int i = 1; i <= g.nx; ++i) {
+        const int u = std::clamp(s.xAxis.Pixel(g.X(i) - g.dx / 2), lo, hi);
+        const int w = std::clamp(s.xAxis.Pixel(g.X(i) + g.dx / 2), lo, hi);
+        out[i - 1].whole = ColumnsOf(u, w);
+        out[i - 1].sub[0] = out[i - 1].whole;
+    }
+    return out;
+}
+
+std::vector<CellSpans> PivotRowSpans(const ContourScene& s, const SurfaceTarget& t) {
+    const ContourGrid& g = s.grid;
+    const int lo = -t.shiftY, hi = -t.shiftY + t.height - 1;
+    std::vector<CellSpans> out(static_cast<std::size_t>(g.ny));
+    for (int j = 1; j <= g.ny; ++j) {
+        const int v = std::clamp(s.yAxis.Pixel(g.Y(j) - g.dy / 2), lo, hi);
+        const int a = std::clamp(s.yAxis.Pixel(g.Y(j) + g.dy / 2), lo, hi);
+        out[j - 1].whole = RowsOf(v, a);
+        out[j - 1].sub[0] = out[j - 1].whole;
+    }
+    return out;
+}
+
+// ===================================================================================
+// Colour indices of the pivots
+// ===================================================================================
+
+// Colour index of every pivot, computed at first use when the grid is small enough to
+// keep them all, else on demand.
+class PivotIndices {
+public:
+    PivotIndices(const ContourScene& s, bool keep) : s_(s) {
+        if (!keep) return;
+        const ContourGrid& g = s.grid;
+        cache_.resize(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny));
+        for (std::size_t k = 0; k < cache_.size(); ++k)
+            cache_[k] = s.colors.Index(SurfaceZ(g.z[k]));
+    }
+    int operator()(int i, int j) const {
+        if (!cache_.empty()) return cache_[s_.grid.Index(i, j)];
+        return s_.colors.Index(s_.grid.Z(i, j));
+    }
+
+private:
+    const ContourScene& s_;
+    std::vector<int> cache_;
+};
+
+bool Rendered(std::uint8_t mask) {
+    return mask == 0 || mask == 255;
+}
+
+// Whether a pivot rectangle is drawn for index k.
+bool PivotDrawn(const ContourScene& s, int k) {
+    return k != kNoColor && !(k == 0 && s.mode == cpmColorSurfNoIpTransp);
+}
+
+// Progress of column i of the cell pass; false stops.
+bool Report(const ContourProgress& progress, int i, int nx, int step) {
+    return !(i % step == 0 && progress && !progress(ProgressPercent(70, i, nx)));
+}
+
+// ===================================================================================
+// Painter: every cell in order, with the spans computed once
+// ===================================================================================
+
+bool PaintSurface(const ContourScene& s, const SurfaceTarget& t, const ContourProgress& progress) {
+    const ContourGrid& g = s.grid;
+    const ContourColors& c = s.colors;
+    const std::vector<CellSpans> cols = ColumnSpans(s);
+    const std::vector<CellSpans> rows = RowSpans(s);
+    const int step = ProgressStep(g.nx);
+    std::vector<int> left(static_cast<std::size_t>(g.ny)), right(left.size());
+    for (int j = 1; j <= g.ny; ++j)
+        right[j - 1] = c.Index(g.Z(1, j));
+    for (int i = 1; i < g.nx; ++i) {
+        if (!Report(progress, i, g.nx, step)) return false;
+        left.swap(right);
+        for (int j = 1; j <= g.ny; ++j)
+            right[j - 1] = c.Index(g.Z(i + 1, j));
+        const CellSpans& cx = cols[i - 1];
+        for (int j = 1; j < g.ny; ++j) {
+            if (!Rendered(g.Mask(i, j))) continue;
+            const int k00 = left[j - 1], k10 = right[j - 1], k01 = left[j], k11 = right[j];
+            if (k00 == kNoColor || k10 == kNoColor || k01 == kNoColor || k11 == kNoColor) continue;
+            const CellSpans& cy = rows[j - 1];
+            const TColor c00 = c.Color(k00);
+            if (c00 == c.Color(k10) && c00 == c.Color(k01) && c00 == c.Color(k11)) {
+                FillSpans(t, cx.whole, cy.whole, c.Pixel(k00));
+                continue;
+            }
+            const double z00 = g.Z(i, j), z10 = g.Z(i + 1, j), z01 = g.Z(i, j + 1),
+                         z11 = g.Z(i + 1, j + 1);
+            for (int a = 0; a < cx.parts; ++a)
+                for (int b = 0; b < cy.parts; ++b) {
+                    const int k =
+                        c.Index(SubdivisionZ(z00, z10, z01, z11, a, cx.parts, b, cy.parts));
+                    FillSpans(t, cx.sub[a], cy.sub[b], c.Pixel(k));
+                }
+        }
+    }
+    return true;
+}
+
+bool PaintPivots(const ContourScene& s, const SurfaceTarget& t, const ContourProgress& progress) {
+    const ContourGrid& g = s.grid;
+    const std::vector<CellSpans> cols = PivotColumnSpans(s, t);
+    const std::vector<CellSpans> rows = PivotRowSpans(s, t);
+    const int step = ProgressStep(g.nx);
+    for (int i = 1; i <= g.nx; ++i) {
+        if (!Report(progress, i, g.nx, step)) return false;
+        for (int j = 1; j <= g.ny; ++j) {
+            if (!Rendered(g.Mask(i, j))) continue;
+            const int k = s.colors.Index(g.Z(i, j));
+            if (!PivotDrawn(s, k)) continue;
+            FillSpans(t, cols[i - 1].whole, rows[j - 1].whole, s.colors.Pixel(k));
+        }
+    }
+    return true;
+}
+
+// ===================================================================================
+// LastWriter: each pixel takes the colour of the last write that covers it
+// ===================================================================================
+
+// The pass writes cells in the order (i, j) and, inside a subdivided cell, its parts in
+// the order (a, b); the last of these writes to cover a pixel decides it. Since the
+// columns a write covers depend only on (i, a) and its rows only on (j, b), every pixel
+// column gets the list of cell columns that may cover it, last first, with whether it
+// lies in the whole-cell span and the last part covering it; pixel rows likewise. A
+// pixel then walks both lists until it meets a rendered cell that covers it: usually the
+// first entry of each.
+
+struct Candidate {
+    int cell = 0; // column i (row j), 1-based
+    bool inWhole = false;
+    std::int8_t lastPart = -1; // last subdivision covering the pixel, -1 for none
+    std::int8_t parts = 1;     // subdivisions of the cell column (row)
+    bool simple = false;
+};
+
+// Per pixel (0 .. extent - 1 in bitmap coordinates) its candidates, last cell first.
+struct CandidateLists {
+    std::vector<std::uint32_t> start; // extent + 1 offsets into entries
+    std::vector<Candidate> entries;
+    const Candidate* Begin(int p) const { return entries.data() + start[p]; }
+    const Candidate* End(int p) const { return entries.data() + start[p + 1]; }
+};
+
+CandidateLists BuildCandidates(const std::vector<CellSpans>& spans, int shift, int extent) {
+    CandidateLists out;
+    out.start.assign(static_cast<std::size_t>(extent) + 1, 0);
+    // Pixel range a column may touch, clipped to the bitmap.
+    auto range = [&](const CellSpans& c, long long& lo, long long& hi) {
+        lo = c.whole.lo;
+        hi = c.whole.hi;
+        if (c.whole.hi < c.whole.lo) {
+            lo = std::numeric_limits<int>::max();
+            hi = std::numeric_limits<int>::min();
+        }
+        for (int a = 0; a < c.parts; ++a)
+            if (c.sub[a].lo <= c.sub[a].hi) {
+                lo = std::min<long long>(lo, c.sub[a].lo);
+                hi = std::max<long long>(hi, c.sub[a].hi);
+            }
+        lo = std::max<long long>(lo + shift, 0);
+        hi = std::min<long long>(hi + shift, extent - 1);
+    };
+    auto visit = [&](auto&& emit) {
+        for (int n = static_cast<int>(spans.size()); n >= 1; --n) {
+            const CellSpans& c = spans[n - 1];
+            long long lo, hi;
+            range(c, lo, hi);
+            for (long long b = lo; b <= hi; ++b) {
+                const int p = static_cast<int>(b) - shift;
+                Candidate e;
+                e.cell = n;
+                e.inWhole = c.whole.Contains(p);
+                for (int a = c.parts - 1; a >= 0; --a)
+                    if (c.sub[a].Contains(p)) {
+                        e.lastPart = static_cast<std::int8_t>(a);
+                        break;
+                    }
+                e.parts = static_cast<std::int8_t>(c.parts);
+                e.simple = c.Simple();
+                if (e.inWhole || e.lastPart >= 0) emit(static_cast<int>(b), e);
+            }
+        }
+    };
+    visit([&](int b, const Candidate&) { ++out.start[b + 1]; });
+    for (int p = 0; p < extent; ++p)
+        out.start[p + 1] += out.start[p];
+    out.entries.resize(out.start[extent]);
+    std::vector<std::uint32_t> fill(out.start.begin(), out.start.end() - 1);
+    visit([&](int b, const Candidate& e) { out.entries[fill[b]++] = e; });
+    return out;
+}
+
+// The progress values of the columns, spread over the rows of the pixel loop.
+class SpreadProgress {
+public:
+    SpreadProgress(const ContourProgress& progress, int columns, int nx)
+        : progress_(progress), columns_(columns), nx_(nx), step_(ProgressStep(nx)) {}
+    // After `done` of `total` units of work: report the columns reached so far.
+    bool Advance(long long done, long long total) {
+        const long long upTo = total > 0 ? columns_ * done / total : columns_;
+        for (; next_ <= upTo; ++next_)
+            if (!Report(progress_, next_, nx_, step_)) return false;
+        return true;
+    }
+
+private:
+    const ContourProgress& progress_;
+    int columns_;
+    int nx_;
+    int step_;
+    int next_ = 1;
+};
+
+template <typename Resolve>
+bool ResolvePixels(const SurfaceTarget& t, const CandidateLists& xs, const CandidateLists& ys,
+                   SpreadProgress& spread, Resolve&& resolve) {
+    for (int by = 0; by < t.height; ++by) {
+        if (!spread.Advance(by, t.height)) return false;
+        const Candidate* r0 = ys.Begin(by);
+        const Candidate* r1 = ys.End(by);
+        if (r0 == r1) continue;
+        std::uint32_t* row = t.Row(by);
+        for (int bx = 0; bx < t.width; ++bx) {
+            const Candidate* c0 = xs.Begin(bx);
+            const Candidate* c1 = xs.End(bx);
+            for (const Candidate* c = c0; c != c1; ++c)
+                for (const Candidate* r = r0; r != r1; ++r)
+                    if (resolve(*c, *r, row[bx])) goto next_pixel;
+        next_pixel:;
+        }
+    }
+    return spread.Advance(t.height, t.height);
+}
+
+bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
+                       const ContourProgress& progress) {
+    const ContourGrid& g = s.grid;
+    const ContourColors& c = s.colors;
+    const CandidateLists xs = BuildCandidates(ColumnSpans(s), t.shiftX, t.width);
+    const CandidateLists ys = BuildCandidates(RowSpans(s), t.shiftY, t.height);
+    // Keeping every pivot's index pays when pivots are fewer than a few per pixel.
+    const long long pivots = static_cast<long long>(g.nx) * g.ny;
+    const PivotIndices index(s, pivots <= 2LL * t.width * t.height);
+    SpreadProgress spread(progress, g.nx - 1, g.nx);
+    auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
+        const int i = cx.cell, j = cy.cell;
+        if (!Rendered(g.Mask(i, j))) return false;
+        const int k00 = index(i, j), k10 = index(i + 1, j), k01 = index(i, j + 1),
+                  k11 = index(i + 1, j + 1);
+        if (k00 == kNoColor || k10 == kNoColor || k01 == kNoColor || k11 == kNoColor) return false;
+        if (cx.simple && cy.simple) {
+            out = c.Pixel(k00);
+            return true;
+        }
+        const TColor c00 = c.Color(k00);
+        if (c00 == c.Color(k10) && c00 == c.Color(k01) && c00 == c.Color(k11)) {
+            if (!(cx.inWhole && cy.inWhole)) return false;
+            out = c.Pixel(k00);
+            return true;
+        }
+        if (cx.lastPart < 0 || cy.lastPart < 0) return false;
+        out =
+            c.Pixel(c.Index(SubdivisionZ(g.Z(i, j), g.Z(i + 1, j), g.Z(i, j + 1), g.Z(i + 1, j + 1),
+                                         cx.lastPart, cx.parts, cy.lastPart, cy.parts)));
+        return true;
+    };
+    return ResolvePixels(t, xs, ys, spread, resolve);
+}
+
+bool LastWriterPivots(const ContourScene& s, const SurfaceTarget& t,
+                      const ContourProgress& progress) {
+    const ContourGrid& g = s.grid;
+    const CandidateLists xs = BuildCandidates(PivotColumnSpans(s, t), t.shiftX, t.width);
+    const CandidateLists ys = BuildCandidates(PivotRowSpans(s, t), t.shiftY, t.height);
+    const long long pivots = static_cast<long long>(g.nx) * g.ny;
+    const PivotIndices index(s, pivots <= 2LL * t.width * t.height);
+    SpreadProgress spread(progress, g.nx, g.nx);
+    auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
+        if (!Rendered(g.Mask(cx.cell, cy.cell))) return false;
+        const int k = index(cx.cell, cy.cell);
+        if (!PivotDrawn(s, k)) return false;
+        out = s.colors.Pixel(k);
+        return true;
+    };
+    return ResolvePixels(t, xs, ys, spread, resolve);
+}
+
+// ===================================================================================
+// Dots
+// ===================================================================================
+
+class DotPass {
+public:
+    DotPass(const ContourScene& s, const SurfaceTarget& t)
+        : s_(s), t_(t), g_(s.grid), levels_(s.colors.IsoLow(), s.colors.IsoHigh(), s.isoDist) {
+        if (s.mode == cpmDots) {
+            levelPixels_.resize(static_cast<std::size_t>(levels_.count) + 1);
+            for (int k = 1; k <= levels_.count; ++k)
+                levelPixels_[k] = s.colors.Pixel(DotColorIndex(s.colors, levels_.Level(k)));
+        }
+        monoPixel_ = s.colors.Pixel(1);
+        const int n = kCellSubdivisions;
+        colX_.resize(static_cast<std::size_t>(g_.nx - 1) * n);
+        for (int i = 1; i < g_.nx; ++i)
+            for (int a = 0; a < n; ++a)
+                colX_[(i - 1) * n + a] = s.xAxis.Pixel(SubdivisionEdge(g_.X(i), g_.dx, a, n));
+        rowY_.resize(static_cast<std::size_t>(g_.ny - 1) * (n + 1));
+        for (int j = 1; j < g_.ny; ++j)
+            for (int b = 0; b <= n; ++b)
+                rowY_[(j - 1) * (n + 1) + b] = s.yAxis.Pixel(SubdivisionEdge(g_.Y(j), g_.dy, b, n));
+    }
+
+    bool Run(const ContourProgress& progress) {
+        const int step = ProgressStep(g_.nx);
+        std::vector<double> left(static_cast<std::size_t>(g_.ny)), right(left.size());
+        std::vector<double> fl(left.size()), fr(left.size());
+        auto load = [&](int i, std::vector<double>& z, std::vector<double>& f) {
+            for (int j = 1; j <= g_.ny; ++j) {
+                z[j - 1] = g_.Z(i, j);
+                f[j - 1] = (z[j - 1] - levels_.low) / levels_.dist;
+            }
+        };
+        if (levels_.count > 0) load(1, right, fr);
+        for (int i = 1; i < g_.nx; ++i) {
+            if (!Report(progress, i, g_.nx, step)) return false;
+            if (levels_.count == 0) continue;
+            left.swap(right);
+            fl.swap(fr);
+            load(i + 1, right, fr);
+            for (int j = 1; j < g_.ny; ++j) {
+                if (!Rendered(g_.Mask(i, j))) continue;
+                const double z00 = left[j - 1], z10 = right[j - 1], z01 = left[j], z11 = right[j];
+                if (std::isnan(z00) || std::isnan(z10) || std::isnan(z01) || std::isnan(z11))
+                    continue;
+                if (NoLevelInside(
+                        std::min({fl[j - 1], fr[j - 1], fl[j], fr[j]}),
+                        std::max({fl[j - 1], fr[j - 1], fl[j], fr[j]}),
+                        std::max({std::fabs(z00), std::fabs(z10), std::fabs(z01), std::fabs(z11)})))
+                    continue;
+                Cell(i, j, z00, z10, z01, z11);
+            }
+        }
+        return true;
+    }
+
+private:
+    // A margin in level units that covers the rounding of the interpolated line values
+    // and of the level positions, valid while magnitudes stay below kExactRatio level
+    // distances (the rounding error is then below 1e-6 levels).
+    static constexpr double kMargin = 0.01;
+    static constexpr double kExactRatio = 1e9;
+
+    // Whether no level k (0-based k - 1 in level units) can lie strictly between the
+    // values of any scan line of a cell whose corners span fmin..fmax level units: the
+    // line values never leave the corners' range by more than a few units of rounding.
+    bool NoLevelInside(double fmin, double fmax, double zmax) const {
+        if (!((std::fabs(levels_.low) + zmax) / levels_.dist < kExactRatio)) return false;
+        const double lo = fmin - kMargin, hi = fmax + kMargin;
+        if (hi < 0 || lo > levels_.count - 1) return true;
+        return std::floor(lo) == std::floor(hi);
+    }
+
+    std::uint32_t DotPixel(int k) const {
+        return s_.mode == cpmMonoDots ? monoPixel_ : levelPixels_[k];
+    }
+
+    // The levels strictly between lo and hi, in ascending order.
+    template <typename Emit>
+    void Crossings(double lo, double hi, Emit&& emit) const {
+        if (!(lo < hi)) return;
+        int k = 1;
+        const double f = (lo - levels_.low) / levels_.dist;
+        const double ratio =
+            (std::fabs(levels_.low) + std::fabs(lo) + std::fabs(hi)) / levels_.dist;
+        if (ratio < kExactRatio) {
+            if (f >= levels_.count + 2) return;
+            if (f >= 3) k = static_cast<int>(f) - 1;
+        }
+        for (; k <= levels_.count; ++k) {
+            const double level = levels_.Level(k);
+            if (level <= lo) continue;
+            if (!(level < hi)) return;
+            emit(k, level);
+        }
+    }
+
+    void Cell(int i, int j, double z00, double z10, double z01, double z11) const {
+        const int n = kCellSubdivisions;
+        const double xi = g_.X(i), yj = g_.Y(j);
+        for (int a = 0; a < n; ++a) {
+            const double zA = z00 + a * (z10 - z00) / n;
+            const double zB = z01 + a * (z11 - z01) / n;
+            const int px = colX_[(i - 1) * n + a];
+            Crossings(std::min(zA, zB), std::max(zA, zB), [&](int k, double level) {
+                const double y = (level - zA) / (zB - zA) * g_.dy + yj;
+                t_.Put(px, s_.yAxis.Pixel(y), DotPixel(k));
+            });
+        }
+        for (int b = 0; b <= n; ++b) {
+            const double zL = z00 + b * (z01 - z00) / n;
+            const double zR = z10 + b * (z11 - z10) / n;
+            const int py = rowY_[(j - 1) * (n + 1) + b];
+            Crossings(std::min(zL, zR), std::max(zL, zR), [&](int k, double level) {
+                const double x = (level - zL) / (zR - zL) * g_.dx + xi;
+                t_.Put(s_.xAxis.Pixel(x), py, DotPixel(k));
+            });
+        }
+    }
+
+    const ContourScene& s_;
+    const SurfaceTarget& t_;
+    const ContourGrid& g_;
+    IsoLevels levels_;
+    std::vector<std::uint32_t> levelPixels_;
+    std::uint32_t monoPixel_ = 0;
+    std::vector<int> colX_;
+    std::vector<int> rowY_;
+};
+
+// Whether resolving pixels beats painting cells: when the cells are many for the pixels.
+bool PreferLastWriter(long long cells, const SurfaceTarget& t) {
+    return cells * 4 > static_cast<long long>(t.width) * t.height;
+}
+
+// Progress of a pass that draws nothing.
+bool ProgressOnly(const ContourScene& s, const ContourProgress& progress, int columns) {
+    const int step = ProgressStep(s.grid.nx);
+    for (int i = 1; i <= columns; ++i)
+        if (!Report(progress, i, s.grid.nx, step)) return false;
+    return true;
+}
+
+} // namespace
+
+bool RenderCellsFast(const ContourScene& s, const SurfaceTarget& t, const ContourProgress& progress,
+                     SurfaceStrategy strategy) {
+    const ContourGrid& g = s.grid;
+    const bool pivots = s.mode == cpmColorSurfNoIp || s.mode == cpmColorSurfNoIpTransp;
+    const int columns = pivots ? g.nx : g.nx - 1;
+    if (!t.Writable() || !g.Drawable()) return ProgressOnly(s, progress, columns);
+    if (s.mode == cpmDots || s.mode == cpmMonoDots) return DotPass(s, t).Run(progress);
+    const long long cells = static_cast<long long>(columns) * (pivots ? g.ny : g.ny - 1);
+    const bool lastWriter = strategy == SurfaceStrategy::LastWriter ||
+                            (strategy == SurfaceStrategy::Automatic && PreferLastWriter(cells, t));
+    if (pivots) return lastWriter ? LastWriterPivots(s, t, progress) : PaintPivots(s, t, progress);
+    return lastWriter ? LastWriterSurface(s, t, progress) : PaintSurface(s, t, progress);
+}
+
+bool RenderMasksFast(const ContourScene& s, vcl::TBitmap& bitmap, int shiftX, int shiftY,
+                     const ContourProgress& progress) {
+    const ContourGrid& g = s.grid;
+    const int step = ProgressStep(g.nx);
+    auto report = [&](int i) {
+        return !(i % step == 0 && progress && !progress(ProgressPercent(85, i, g.nx)));
+    };
+    const int w = bitmap.Width(), h = bitmap.Height();
+    if (!g.Drawable() || w < 1 || h < 1 || !HasMaskRectangles(g)) {
+        for (int i = 1; i <= g.nx; ++i)
+            if (!report(i)) return false;
+        return true;
+    }
+    // The three layers of the combination: AND with the mask layer (white, masked
+    // rectangles black), OR with the colour layer (black, rectangles in their mask
+    // colour), XOR with the inversion layer (black, 255-rectangles white).
+    constexpr std::uint32_t kWhite = 0x00FFFFFF;
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::uint32_t> andLayer(n, kWhite), orLayer(n, 0), xorLayer(n, 0);
+    auto fill = [&](std::vector<std::uint32_t>& layer, std::uint32_t pixel, int x0, int y0, int x1,
+                    int y1) {
+        const int l = std::max(std::min(x0, x1), 0), r = std::min(std::max(x0, x1), w - 1);
+        const int tp = std::max(std::min(y0, y1), 0), b = std::min(std::max(y0, y1), h - 1);
+        if (r < l) return;
+        for (int y = tp; y <= b; ++y)
+            std::fill(layer.begin() + static_cast<std::ptrdiff_t>(y) * w + l,
+                      layer.begin() + static_cast<std::ptrdiff_t>(y) * w + r + 1, pixel);
+    };
+    std::vector<PixelSpan> cols(static_cast<std::size_t>(g.nx)),
+        rows(static_cast<std::size_t>(g.ny));
+    for (int i = 1; i <= g.nx; ++i)
+        cols[i - 1] = {s.xAxis.Pixel(g.X(i) - g.dx / 2) + shiftX,
+                       s.xAxis.Pixel(g.X(i) + g.dx / 2) + shiftX};
+    for (int j = 1; j <= g.ny; ++j)
+        rows[j - 1] = {s.yAxis.Pixel(g.Y(j) - g.dy / 2) + shiftY,
+                       s.yAxis.Pixel(g.Y(j) + g.dy / 2) + shiftY};
+    for (int i = 1; i <= g.nx; ++i) {
+        if (!report(i)) return false;
+        for (int j = 1; j <= g.ny; ++j) {
+            const std::uint8_t m = g.Mask(i, j);
+            if (m < 2) continue;
+            const PixelSpan& c = cols[i - 1];
+            const PixelSpan& r = rows[j - 1];
+            if (m == 255) {
+                fill(xorLayer, kWhite, c.lo, r.lo, c.hi, r.hi);
+            } else {
+                fill(andLayer, 0, c.lo, r.lo, c.hi, r.hi);
+                fill(orLayer, vcl::ColorToPixel(vcl::ColorToRGB(s.maskColors[m - 1])), c.lo, r.lo,
+                     c.hi, r.hi);
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = bitmap.ScanLine(y);
+        const std::size_t o = static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            row[x] = ((row[x] & andLayer[o + x]) | orLayer[o + x]) ^ xorLayer[o + x];
+    }
+    return true;
+}
+
+} // namespace kvt::detail
