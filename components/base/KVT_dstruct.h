@@ -44,6 +44,8 @@ public:
     // [(column - 1) * NrOfRows() + row - 1]. Valid until the size changes or the matrix
     // is assigned; a reader that runs foreign code in between compares the pointer again.
     const std::uint8_t* CellData() const { return cells_.Data(); }
+    // The same for bulk writing; writes through it raise no OnChange.
+    std::uint8_t* CellData() { return cells_.Data(); }
 
     // --- events --------------------------------------------------------------------------
     // OnChange (TNotifying) is raised after every change of size or cells.

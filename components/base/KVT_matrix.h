@@ -50,6 +50,8 @@ public:
     // [(column - 1) * NrOfRows() + row - 1]. Valid until the size changes or the matrix
     // is assigned; a reader that runs foreign code in between compares the pointer again.
     const double* CellData() const { return cells_.Data(); }
+    // The same for bulk writing; writes through it raise no OnChange.
+    double* CellData() { return cells_.Data(); }
 
     // --- events --------------------------------------------------------------------------
     // OnChange (TNotifying) is raised after every change of size or cell.

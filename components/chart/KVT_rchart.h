@@ -698,6 +698,14 @@ protected:
     void ChangedHandler(TObject* sender);
     // Paint when RepaintOnChange is set or the control is being designed.
     void RepaintRule();
+    // Steps of the base data rendering that a derived chart's own rendering repeats:
+    // marker thinning, the element lists with a fresh element renderer, and the text
+    // labels, into canvas whose pixel (left, top) is the data area's top-left pixel.
+    // With plotLabels the labels follow the contour plot's placement: world
+    // coordinates through layer 1 whatever a label's layer, and top and centre
+    // alignment shifted by one line height (half of one) instead of the whole text.
+    void DrawElementsAndLabels(vcl::TCanvas* canvas, int left, int top, bool monochrome,
+                               bool plotLabels);
 
     // =================================================================================
     // Mouse handling (chart_mouse.cpp, chart_mouse_drag.cpp)
@@ -781,7 +789,7 @@ private:
     void DrawBackgroundArea(vcl::TCanvas* canvas, int left, int top, int width, int height);
 
     // --- labels (chart_labels.cpp) ----------------------------------------------------
-    void DrawTextLabels(vcl::TCanvas* canvas, int left, int top);
+    void DrawTextLabels(vcl::TCanvas* canvas, int left, int top, bool plotLabels = false);
 
     // --- elements (chart_elements*.cpp) ------------------------------------------------
     // Resets the element renderer's drawing state at the start of a data rendering.

@@ -35,7 +35,7 @@ TTextLabel* TCustomRChart::TextLabels(int index) const {
     return textLabels_[index - 1].get();
 }
 
-void TCustomRChart::DrawTextLabels(vcl::TCanvas* canvas, int left, int top) {
+void TCustomRChart::DrawTextLabels(vcl::TCanvas* canvas, int left, int top, bool plotLabels) {
     vcl::TPen* pen = canvas->Pen();
     vcl::TBrush* brush = canvas->Brush();
     pen->SetWidth(1);
@@ -55,7 +55,8 @@ void TCustomRChart::DrawTextLabels(vcl::TCanvas* canvas, int left, int top) {
         // A position that is not a finite number cannot be placed: the label is skipped.
         if (!std::isfinite(label.PosX()) || !std::isfinite(label.PosY())) continue;
         int wx = 0, wy = 0;
-        if (worldX || worldY) WorldToPixel(label.Layer(), label.PosX(), label.PosY(), wx, wy);
+        if (worldX || worldY)
+            WorldToPixel(plotLabels ? 1 : label.Layer(), label.PosX(), label.PosY(), wx, wy);
         std::int64_t x = worldX ? wx : vcl::RoundToIntClamped(label.PosX());
         std::int64_t y = worldY ? wy : vcl::RoundToIntClamped(label.PosY());
 
@@ -76,10 +77,12 @@ void TCustomRChart::DrawTextLabels(vcl::TCanvas* canvas, int left, int top) {
         if (mw == 0) mw = canvas->TextWidth(caption);
         const std::int64_t h = canvas->TextHeight(caption);
 
+        // The contour plot moves a label by one line, not by its whole text.
+        const std::int64_t shift = plotLabels ? h : h * n;
         if (label.VerticalAlignment() == vaTop)
-            y += h * n;
+            y += shift;
         else if (label.VerticalAlignment() == vaCenter)
-            y += h * n / 2;
+            y += shift / 2;
         if (label.Alignment() == vcl::taRightJustify)
             x -= mw;
         else if (label.Alignment() == vcl::taCenter)

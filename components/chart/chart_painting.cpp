@@ -394,6 +394,15 @@ void TCustomRChart::RenderDataOnCanvas(vcl::TCanvas* canvas, int left, int top, 
     canvas->Polyline(frame);
 }
 
+void TCustomRChart::DrawElementsAndLabels(vcl::TCanvas* canvas, int left, int top, bool monochrome,
+                                          bool plotLabels) {
+    if (markerThinning_) PrepareMarkerThinning();
+    ResetItemRenderer(canvas, left, top);
+    RenderElementLists(canvas, left, top, monochrome);
+    canvas->Pen()->SetWidth(1);
+    DrawTextLabels(canvas, left, top, plotLabels);
+}
+
 void TCustomRChart::DrawMouseTrace(int left, int top, vcl::TBitmap* bitmap) {
     if (mouseTrace_.empty()) return;
     vcl::TCanvas* canvas = bitmap->Canvas();

@@ -33,11 +33,7 @@ struct RandomCase {
 ContourAxis MapThrough(int p0, int p1, double v0, double v1, bool log) {
     ContourAxis a;
     a.logarithmic = log;
-    const long double u0 = log ? std::log(static_cast<long double>(v0)) : v0;
-    const long double u1 = log ? std::log(static_cast<long double>(v1)) : v1;
-    a.scale = (p1 - p0) / (u1 - u0);
-    a.offset = p0 - u0 * a.scale;
-    a.floorPixel = p0;
+    a.map = *AxisMap::Through(p0, p1, v0, v1, log);
     return a;
 }
 

@@ -58,6 +58,7 @@ public:
     // The cells, column after column: cell (column, row) at [(column - 1) * Rows() +
     // row - 1]. Valid until the next Resize or CopyFrom.
     const T* Data() const { return cells_.data(); }
+    T* Data() { return cells_.data(); }
 
     // Copies another grid; returns false, with this grid unchanged, when the storage
     // cannot be allocated.

@@ -113,12 +113,7 @@ void PivotRectangle(const ContourScene& s, const SurfaceTarget& t, int i, int j)
 } // namespace
 
 int ProgressPercent(int base, int i, int nx) {
-    // base + round(i * 15 / nx) with halves to even, in integers.
-    const long long q = 15LL * i;
-    long long r = q / nx;
-    const long long rem = q % nx;
-    if (2 * rem > nx || (2 * rem == nx && (r & 1))) ++r;
-    return base + static_cast<int>(r);
+    return base + ProgressShare(i, nx, 15);
 }
 
 bool HasMaskRectangles(const ContourGrid& grid) {

@@ -7,8 +7,8 @@
 //
 // Internal to the chart library.
 
+#include "components/scale/axis_map.h"
 #include "platform/graphics.h"
-#include "platform/rtl_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,20 +45,24 @@ inline double SurfaceZ(double z) {
 // One axis of the plot's layer, as the chart's WorldToPixel maps it: a value to a
 // control pixel, rounded with halves to even and limited to +-vcl::kPixelCoordLimit.
 struct ContourAxis {
-    long double scale = 1;
-    long double offset = 0;
+    AxisMap map;
     bool logarithmic = false;
     long double floorPixel = 0; // where values without a logarithm go
-    int Pixel(double value) const {
-        if (!logarithmic) return vcl::RoundToIntClamped(scale * value + offset);
-        if (!(value > 1e-100)) return vcl::RoundToIntClamped(floorPixel);
-        return vcl::RoundToIntClamped(std::log(static_cast<long double>(value)) * scale + offset);
-    }
+    int Pixel(double value) const { return map.RoundedPixel(value, logarithmic, floorPixel); }
 };
 
 // ===================================================================================
 // Colour of a z value
 // ===================================================================================
+
+// The round(i * scale / n) of a progress report, halves to even, for 0 <= i <= n.
+inline int ProgressShare(int i, int n, int scale) {
+    const long long q = static_cast<long long>(scale) * i;
+    long long r = q / n;
+    const long long rem = q % n;
+    if (2 * rem > n || (2 * rem == n && (r & 1))) ++r;
+    return static_cast<int>(r);
+}
 
 // Colour index of a z value that has none (NaN): its cell or pivot is not rendered.
 inline constexpr int kNoColor = std::numeric_limits<int>::min();

@@ -1,0 +1,236 @@
+#pragma once
+// TContourPlot: a chart that samples z = f(x, y) on a regular grid of pivots spanning
+// layer 1's x and y ranges, asks the application for every value through
+// OnEstimateZVal, and renders the grid into the data area as a colour surface, as dots
+// along iso levels or as one rectangle per pivot.
+//
+// The plot has a header of its own, apart from KVT_rchart.h: the chart base is long
+// already and is complete without it, and the plot brings a pipeline of its own (the
+// estimation pass and the rendering stages in detail/contour_*), so a reader of either
+// finds one concept per header.
+//
+// Contents
+//   1. Event types
+//   2. TContourPlot: construction, properties, events, operations, overrides
+//
+// The implementation, by stage:
+//   contour_plot.cpp          construction, properties, Assign, legend sync
+//   contour_estimate.cpp      the estimation pass and its re-entrancy policy
+//   contour_paint.cpp         Paint and RenderData: the pipeline around the stages
+//   detail/contour_rules.h    the pixel rules (positions, colour of a z value, levels)
+//   detail/contour_*.cpp      the cell pass and the mask pass, reference and fast
+//
+// Pivot grid. Pivot (i, j), 1 <= i <= NumPivotsX, 1 <= j <= NumPivotsY, lies at
+// x(i) = XLow + (XHigh - XLow) * (i - 1) / (NumPivotsX - 1) and likewise for y, so the
+// first and last pivots lie on the edges of the data area.
+//
+// Re-entrancy. The estimation pass lets the application process its messages after
+// each progress report, so a handler may change the plot in the middle of a pass. While
+// a pass runs, changes of the grid (pivot counts, resolution, Assign) are kept and
+// applied when it ends; range and size changes take effect on the next pass (the
+// running one works on the ranges it started with); a Paint asked for meanwhile runs
+// once the pass is done. Nothing a handler does can make the pass touch a freed matrix
+// or bitmap.
+
+#include "components/base/KVT_dstruct.h"
+#include "components/base/KVT_matrix.h"
+#include "components/chart/KVT_rchart.h"
+#include "components/chart/contour_plot_mode.h"
+#include "components/colors/KVT_ColorScale.h"
+#include "components/colors/KVT_kvtcolors.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kvt {
+
+// ===================================================================================
+// 1. Event types
+// ===================================================================================
+
+// Supplies z for the pivot at world (x, y), column pivx (1..NumPivotsX) and row pivy
+// (1..NumPivotsY). z comes in as 0.0; mask comes in as the pivot's mask byte and may be
+// changed: 0 rendered, 1 left out, 2..254 left out and covered in MaskColors[mask],
+// 255 rendered and inverted. NaN leaves the pivot's cells unrendered; infinities take
+// the end colours.
+using TEstimateZValEvent = std::function<void(TObject* sender, double x, double y, int pivx,
+                                              int pivy, double& z, std::uint8_t& mask)>;
+
+// ===================================================================================
+// 2. TContourPlot
+// ===================================================================================
+
+class TContourPlot : public TCustomRChart {
+public:
+    // Pivot counts are limited to this range by their setters.
+    static constexpr int kMinPivots = 2;
+    static constexpr int kMaxPivots = 1000;
+    // PivotResolution is limited to this range.
+    static constexpr int kMinResolution = 10;
+    static constexpr int kMaxResolution = 5000;
+
+    // --- construction ---------------------------------------------------------------
+    // A chart with the plot's settings: x and y from -5.2 to 5.2, a pivot every five
+    // pixels of the data area, iso range -1 to 1, the continuous rainbow map of 1000
+    // colours, no mask. It paints once its window exists.
+    explicit TContourPlot(vcl::TComponent* owner);
+    ~TContourPlot() override;
+
+    // --- properties -----------------------------------------------------------------
+    // cpmColorSurface. If different: store, data dirty, Paint.
+    TContourPlotMode PlotMode() const { return plotMode_; }
+    void SetPlotMode(TContourPlotMode value);
+    // (data width) div 5 and (data height) div 5 at construction, at least 2. The
+    // setters limit to 2..1000, re-create the grid (z 0.0, masks 0), set the data
+    // dirty and Paint, also when the value is unchanged.
+    int NumPivotsX() const { return numPivotsX_; }
+    void SetNumPivotsX(int value);
+    int NumPivotsY() const { return numPivotsY_; }
+    void SetNumPivotsY(int value);
+    // Reads 5 * max(NumPivotsX, NumPivotsY). Setting V (limited to 10..5000) gives the
+    // longer side of the data area V div 5 + 1 pivots and the shorter one
+    // round(V / 5 * short / long) + 1 (halves to even; not limited to 1000, so 5000
+    // gives 1001), then re-creates the grid, sets the data dirty and paints.
+    int PivotResolution() const;
+    void SetPivotResolution(int value);
+    // -1 and 1: the z values of the first and the last colour. If different: store; the
+    // other end moves to keep IsoLow < IsoHigh (IsoHigh := IsoLow + 1, IsoLow :=
+    // IsoHigh - 1); data dirty; SyncColorScale; Paint. NaN and infinities are refused.
+    double IsoLow() const { return isoLow_; }
+    void SetIsoLow(double value);
+    double IsoHigh() const { return isoHigh_; }
+    void SetIsoHigh(double value);
+    // 0.1: distance of the iso levels of the dot modes. If different: store, data dirty,
+    // Paint; not validated (zero, negative and NaN distances draw no dots, more than
+    // 65535 levels are cut to the first 65535).
+    double IsoDist() const { return isoDist_; }
+    void SetIsoDist(double value);
+    // True. When false, the pass does not call OnEstimateZVal and every pivot gets
+    // z = 0.0. If different: store and Paint (the data stays as it is until the next
+    // pass).
+    void SetEnabled(bool value) override;
+    // None; the legend that follows the colours and the iso range. Plain store; the
+    // plot forgets a legend that is destroyed.
+    TColorScale* AttachedColorScale() const { return attachedColorScale_; }
+    void SetAttachedColorScale(TColorScale* value);
+    // The owned grid and colours. ZMatrix and MaskMatrix have NumPivotsX columns and
+    // NumPivotsY rows. A change of ColorArray copies it into the legend, sets the data
+    // dirty and paints. MaskColors: the colours of mask values 2..254 (255 entries).
+    TMatrix* ZMatrix() const { return zMatrix_.get(); }
+    TByteMatrix* MaskMatrix() const { return maskMatrix_.get(); }
+    TColorArray* ColorArray() const { return colorArray_.get(); }
+    TColorArray* MaskColors() const { return maskColors_.get(); }
+
+    // Geometry and colours of the chart, as there, but each also sets the data dirty
+    // when the value changes (and does nothing when it does not).
+    void SetMarginLeft(int value);
+    void SetMarginRight(int value);
+    void SetMarginTop(int value);
+    void SetMarginBottom(int value);
+    void SetShadowWidth(int value);
+    void SetChartColor(TColor value) override;
+    void SetChartFrameColor(TColor value) override;
+
+    // --- events ---------------------------------------------------------------------
+    const TEstimateZValEvent& OnEstimateZVal() const { return onEstimateZVal_; }
+    void SetOnEstimateZVal(TEstimateZValEvent h) { onEstimateZVal_ = std::move(h); }
+    // Progress of a pass: 0..100 while estimating (with message processing), then
+    // 70..85 while drawing the cells and 85..100 while drawing the masks.
+    const TOnPercentDoneEvent& OnProgress() const { return onProgress_; }
+    void SetOnProgress(TOnPercentDoneEvent h) { onProgress_ = std::move(h); }
+
+    // --- operations -----------------------------------------------------------------
+    // Marks the data dirty and paints: the grid is estimated again.
+    void Recalculate();
+    // Data dirty, then the chart's SetLayerRange(1, ...), which repaints.
+    void SetRange(long double xLow, long double yLow, long double xHigh, long double yHigh);
+    // Copies the colours into the attached legend and gives it the iso range.
+    void SyncColorScale();
+    // Whether an estimation and rendering pass is running (re-entrant calls see true).
+    bool PassRunning() const { return passDepth_ > 0; }
+
+    // --- overrides ------------------------------------------------------------------
+    // From another TContourPlot: the plot mode, the contents of the matrices and the
+    // colour array, the pivot counts, the iso settings, the data-dirty state, both
+    // events and the mask colours; then the chart's settings; then Paint. Enabled and
+    // the legend stay. Any other source goes to the chart.
+    void Assign(const vcl::TPersistent* source) override;
+    // Lifting the suppression also sets the data dirty before it paints.
+    void SuppressPaint(bool value) override;
+    // The surround, the data area (estimated and rendered anew when the data is dirty,
+    // otherwise kept), the crosshairs, the presentation. An exception of the
+    // application's handlers goes to the application's exception handler and leaves
+    // the data dirty.
+    void Paint() override;
+    // When the data is dirty: OnBeforeRenderData, the estimation pass, the surface, the
+    // chart's elements and text labels; then OnDataRendered, the data is clean, the
+    // frame. Nothing at all without a z matrix.
+    void RenderData(vcl::TBitmap* bitmap, int left, int top, bool monochrome,
+                    int skipGrid) override;
+
+protected:
+    void AssignTo(vcl::TPersistent* dest) const override;
+    // Creates the window and lets the plot paint.
+    void CreateWnd() override;
+    // The chart's defaults, then the plot's own.
+    void SetDefaults() override;
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+    // The handler of the plot's OnZoomPan and OnResize (a type of its own, so that a
+    // copy made by the chart's Assign can be recognised and bound to the copy).
+    struct DirtyMarker {
+        TContourPlot* plot;
+        void operator()(TObject*) const { plot->MarkDataDirty(); }
+    };
+
+    // --- contour_plot.cpp -------------------------------------------------------------
+    void MarkDataDirty();
+    void ApplyPlotDefaults();
+    void BuildMaskColors();
+    // The grid for the current counts: z 0.0 and masks 0.
+    void RecreateGrid();
+    // Applies counts (already limited), or keeps them for the end of a running pass.
+    void ChangeGrid(int nx, int ny);
+    void InstallHandlers();
+    void ColorArrayChanged();
+
+    // --- contour_estimate.cpp ---------------------------------------------------------
+    // The pass over the grid with the ranges it was given; false when it stopped
+    // early because the grid changed under it.
+    bool EstimateGrid(double xLow, double xHigh, double yLow, double yHigh);
+    // After the outermost pass: deferred grid changes and repaints.
+    void FinishPass();
+
+    // --- contour_paint.cpp ------------------------------------------------------------
+    // The surface and the masks; false when foreign code changed the grid or the
+    // bitmap meanwhile.
+    bool RenderSurface(vcl::TBitmap* bitmap, int left, int top, double xLow, double xHigh,
+                       double yLow, double yHigh);
+    void PaintOnce();
+
+    TContourPlotMode plotMode_ = cpmColorSurface;
+    std::unique_ptr<TColorArray> maskColors_;
+    std::unique_ptr<TMatrix> zMatrix_;
+    std::unique_ptr<TByteMatrix> maskMatrix_;
+    std::unique_ptr<TColorArray> colorArray_;
+    int numPivotsX_ = 2;
+    int numPivotsY_ = 2;
+    double isoLow_ = -1.0;
+    double isoHigh_ = 1.0;
+    double isoDist_ = 0.1;
+    TColorScale* attachedColorScale_ = nullptr;
+    TEstimateZValEvent onEstimateZVal_;
+    TOnPercentDoneEvent onProgress_;
+
+    // Re-entrancy state of the pass.
+    int passDepth_ = 0;
+    bool dirtiedDuringPass_ = false;
+    bool repaintPending_ = false;
+    bool gridChangePending_ = false;
+    int pendingPivotsX_ = 0;
+    int pendingPivotsY_ = 0;
+};
+
+} // namespace kvt

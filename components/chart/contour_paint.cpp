@@ -1,0 +1,147 @@
+// The contour plot's painting: Paint and RenderData around the rendering stages of
+// detail/contour_render.h.
+
+#include "components/chart/KVT_contourplot.h"
+
+#include "components/chart/detail/contour_render.h"
+#include "platform/forms.h"
+
+#include <array>
+#include <exception>
+
+namespace kvt {
+
+namespace {
+
+// Counts a pass in and out, also when a handler throws.
+class PassScope {
+public:
+    explicit PassScope(int& depth) : depth_(depth) { ++depth_; }
+    ~PassScope() { --depth_; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
+void TContourPlot::Paint() {
+    if (PassRunning()) {
+        // Asked for by a handler during the pass: painted once the pass is done.
+        repaintPending_ = true;
+        return;
+    }
+    if ((!Visible() && !IsDesigning()) || IsLoading() || PaintSuppressed()) return;
+    try {
+        PaintOnce();
+        FinishPass();
+    } catch (...) {
+        // As an exception of a paint message reaches the message loop: the application
+        // shows it. The data stays dirty, so the next paint tries again.
+        vcl::Application()->HandleException(this, std::current_exception());
+    }
+}
+
+void TContourPlot::PaintOnce() {
+    DrawSurround(ChartBitmap()->Canvas());
+    vcl::TBitmap* data = DataBitmap();
+    if (DataDirty()) {
+        data->SetSize(DataWidth(), DataHeight());
+        DrawDataBackground(data->Canvas(), 0, 0, data->Width(), data->Height());
+    }
+    RenderData(data, 0, 0, false, 0);
+    ChartBitmap()->Canvas()->Draw(MarginLeft(), MarginTop(), *data);
+    PresentChart(0, 0, Canvas(), ChartBitmap());
+}
+
+void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool monochrome, int) {
+    if (!zMatrix_) return;
+    vcl::TCanvas* canvas = bitmap->Canvas();
+    if (DataDirty()) {
+        PassScope scope(passDepth_);
+        dirtiedDuringPass_ = false;
+        if (OnBeforeRenderData()) {
+            const TColor brushColor = canvas->Brush()->Color();
+            const TColor penColor = canvas->Pen()->Color();
+            OnBeforeRenderData()(this, canvas, MarginTop() - top, MarginLeft() - left);
+            canvas->Brush()->SetColor(brushColor);
+            canvas->Pen()->SetColor(penColor);
+        }
+        // The pass works on the ranges it starts with; a handler that moves them makes
+        // the data dirty again for the next pass.
+        const double xLow = ScaleX()->RangeLow(), xHigh = ScaleX()->RangeHigh();
+        const double yLow = ScaleY()->RangeLow(), yHigh = ScaleY()->RangeHigh();
+        const bool complete = EstimateGrid(xLow, xHigh, yLow, yHigh) &&
+                              RenderSurface(bitmap, left, top, xLow, xHigh, yLow, yHigh);
+        if (complete) DrawElementsAndLabels(canvas, left, top, monochrome, true);
+        if (OnDataRendered()) OnDataRendered()(this, canvas, MarginTop(), MarginLeft());
+        if (complete && !dirtiedDuringPass_)
+            SetDataDirty(false);
+        else
+            repaintPending_ = true;
+    } else if (OnDataRendered()) {
+        OnDataRendered()(this, canvas, MarginTop(), MarginLeft());
+    }
+    canvas->Pen()->SetColor(ChartFrameColor());
+    canvas->Pen()->SetStyle(vcl::psSolid);
+    const int r = left + DataWidth() - 1, b = top + DataHeight() - 1;
+    const std::array<vcl::TPoint, 5> frame = {
+        {{left, top}, {r, top}, {r, b}, {left, b}, {left, top}}};
+    canvas->Polyline(frame);
+}
+
+bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double xLow, double xHigh,
+                                 double yLow, double yHigh) {
+    const int nx = numPivotsX_, ny = numPivotsY_;
+    const TMatrix* z = zMatrix_.get();
+    const TByteMatrix* mask = maskMatrix_.get();
+    if (z->NrOfColumns() != nx || z->NrOfRows() != ny || mask->NrOfColumns() != nx ||
+        mask->NrOfRows() != ny)
+        return false; // changed by foreign code: drawn on the next pass
+
+    detail::ContourScene scene;
+    detail::ContourGrid& g = scene.grid;
+    g.nx = nx;
+    g.ny = ny;
+    g.z = z->CellData();
+    g.mask = mask->CellData();
+    g.xLow = xLow;
+    g.yLow = yLow;
+    g.dx = (xHigh - xLow) / (nx - 1);
+    g.dy = (yHigh - yLow) / (ny - 1);
+    // The layer-1 mapping, as WorldToPixel applies it.
+    scene.xAxis = {LayerMapX(1), ScaleX()->Logarithmic(),
+                   static_cast<long double>(xHigh >= xLow ? 0 : Width())};
+    scene.yAxis = {LayerMapY(1), ScaleY()->Logarithmic(),
+                   static_cast<long double>(yHigh >= yLow ? Height() : 0)};
+    std::vector<TColor> colors(static_cast<std::size_t>(colorArray_->Size()));
+    for (int k = 1; k <= colorArray_->Size(); ++k)
+        colors[k - 1] = colorArray_->Color(k);
+    scene.colors = detail::ContourColors(std::move(colors), isoLow_, isoHigh_);
+    scene.mode = plotMode_;
+    scene.isoDist = isoDist_;
+    scene.maskColors.resize(255);
+    for (int m = 1; m <= 255; ++m)
+        scene.maskColors[m - 1] = maskColors_->Color(m);
+
+    const int shiftX = left - MarginLeft(), shiftY = top - MarginTop();
+    const std::uint32_t* row0 = bitmap->Height() > 0 ? bitmap->ScanLine(0) : nullptr;
+    const int bw = bitmap->Width(), bh = bitmap->Height();
+    // A report runs the application's handler, which may change anything; the stage
+    // goes on only while the cells and the bitmap it writes are the ones it started
+    // with.
+    const detail::ContourProgress progress = [&](int percent) {
+        if (onProgress_) onProgress_(this, percent);
+        return zMatrix_.get() == z && maskMatrix_.get() == mask && z->CellData() == g.z &&
+               mask->CellData() == g.mask && z->NrOfColumns() == nx && z->NrOfRows() == ny &&
+               mask->NrOfColumns() == nx && mask->NrOfRows() == ny && bitmap->Width() == bw &&
+               bitmap->Height() == bh && (bh == 0 || bitmap->ScanLine(0) == row0);
+    };
+    if (!detail::RenderCellsFast(scene, detail::TargetOf(*bitmap, shiftX, shiftY), progress))
+        return false;
+    return detail::RenderMasksFast(scene, *bitmap, shiftX, shiftY, progress);
+}
+
+} // namespace kvt
