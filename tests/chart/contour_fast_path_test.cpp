@@ -224,3 +224,28 @@ TEST(ContourPasses, StopWhenProgressSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// The colour table of the renderer once held a stray black entry in front of the
+// colours, so that every index read the entry below its own (both renderers alike).
+TEST(ContourColorRule, IndexReadsItsOwnEntry) {
+    const ContourColors colors({0x000011, 0x000022, 0x000033, 0x000044}, 0.0, 4.0);
+    const struct {
+        double z;
+        int index;
+        TColor color;
+    } cases[] = {
+        {-1.0, 0, 0x000011},  {0.0, 0, 0x000011},      {0.4, 0, 0x000011}, {0.5, 0, 0x000011},
+        {1.5, 2, 0x000022},   {2.5, 2, 0x000022},      {2.6, 3, 0x000033}, {4.0, 4, 0x000044},
+        {1e308, 4, 0x000044}, {INFINITY, 4, 0x000044},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(colors.Index(c.z), c.index) << c.z;
+        EXPECT_EQ(colors.Color(colors.Index(c.z)), c.color) << c.z;
+        EXPECT_EQ(colors.Pixel(colors.Index(c.z)), vcl::ColorToPixel(c.color)) << c.z;
+    }
+    EXPECT_EQ(colors.Index(NAN), kNoColor);
+}
+
+} // namespace

@@ -78,6 +78,7 @@ public:
     ContourColors(std::vector<TColor> colors, double isoLow, double isoHigh)
         : colors_(std::move(colors)), isoLow_(isoLow), isoHigh_(isoHigh),
           size_(static_cast<int>(colors_.size())) {
+        pixels_.clear();
         pixels_.reserve(colors_.size());
         for (TColor c : colors_)
             pixels_.push_back(vcl::ColorToPixel(c));

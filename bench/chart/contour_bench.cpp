@@ -1,0 +1,94 @@
+// Full repaints of the demo's contour plot: 582 x 386, margins 40, 16, 25, 28, shadow
+// 1, x -5.2 .. 20, y -5.2 .. 5.2, iso -10 .. 10 every 0.5, the continuous rainbow map
+// of 1000 colours and the "Sin/Cos Pattern" computed in double. One iteration is a
+// repaint with the data dirty: estimation, surface, scales, presentation. Grids: the
+// demo's 13 x 9 (PivotResolution 60), PivotResolution 2000 (401 x 254) and 1000 x 1000
+// pivots, in every plot mode; and one pan step at PivotResolution 2000.
+
+#include "components/chart/KVT_contourplot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace kvt;
+
+std::unique_ptr<TContourPlot> DemoPlot(TContourPlotMode mode) {
+    auto plot = std::make_unique<TContourPlot>(nullptr);
+    plot->SetBounds(0, 0, 582, 386);
+    plot->SetMarginLeft(40);
+    plot->SetMarginRight(16);
+    plot->SetMarginTop(25);
+    plot->SetMarginBottom(28);
+    plot->SetShadowWidth(1);
+    plot->SetCaption("Contour Plot");
+    plot->SetIsoLow(-10);
+    plot->SetIsoHigh(10);
+    plot->SetIsoDist(0.5);
+    plot->SetPlotMode(mode);
+    plot->SetOnEstimateZVal([](vcl::TObject*, double x, double y, int, int, double& z,
+                               std::uint8_t&) { z = 10 * std::sin(0.85 * x) * std::cos(0.8 * y); });
+    plot->SetRange(-5.2, -5.2, 20, 5.2);
+    plot->HandleNeeded();
+    return plot;
+}
+
+// Grid argument: 0 the demo's PivotResolution 60, 1 PivotResolution 2000, 2 1000 x 1000.
+void SetGrid(TContourPlot& plot, int grid) {
+    if (grid == 0) plot.SetPivotResolution(60);
+    if (grid == 1) plot.SetPivotResolution(2000);
+    if (grid == 2) {
+        plot.SetNumPivotsX(1000);
+        plot.SetNumPivotsY(1000);
+    }
+}
+
+void Report(benchmark::State& state, const TContourPlot& plot) {
+    const double pivots = static_cast<double>(plot.NumPivotsX()) * plot.NumPivotsY();
+    state.counters["pivots"] = pivots;
+    state.counters["pivots/s"] =
+        benchmark::Counter(pivots, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void FullRepaint(benchmark::State& state) {
+    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    SetGrid(*plot, static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        plot->Recalculate();
+        benchmark::ClobberMemory();
+    }
+    Report(state, *plot);
+}
+
+// A pan step as the mouse pans: the layer range moves by a few pixels' worth and the
+// plot, told of the move, estimates and renders its grid anew.
+void PanStep(benchmark::State& state) {
+    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    SetGrid(*plot, 1);
+    double shift = 0;
+    for (auto _ : state) {
+        shift = shift == 0 ? 0.1 : 0;
+        plot->ApplyLayerRange(1, -5.2 + shift, -5.2, 20 + shift, 5.2);
+        plot->OnZoomPan()(plot.get());
+        benchmark::ClobberMemory();
+    }
+    Report(state, *plot);
+}
+
+void AllModes(benchmark::internal::Benchmark* b) {
+    for (int grid = 0; grid <= 2; ++grid)
+        for (int mode = cpmDots; mode <= cpmColorSurfNoIpTransp; ++mode)
+            b->Args({mode, grid});
+    b->ArgNames({"mode", "grid"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(FullRepaint)->Apply(AllModes);
+BENCHMARK(PanStep)
+    ->DenseRange(cpmDots, cpmColorSurfNoIpTransp)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
