@@ -1,0 +1,95 @@
+#pragma once
+// The demo's main window: a control panel above a contour plot, a colour scale legend
+// and the iso range controls beside it.
+//
+// Contents
+//   1. TForm1
+//
+// The window is built from its stored description: every control is created and each
+// of its stored properties applied through its setter, in the stored order, while the
+// components are loading; Loaded follows for all of them at the end. The standard
+// controls (radio groups, scroll bars, the speed button) are Qt widgets, so the window
+// needs the Qt host.
+
+#include "app/command_line.h"
+#include "components/chart/KVT_rchart.h"
+#include "components/colors/KVT_ColorScale.h"
+#include "components/indicators/KVT_NumLab.h"
+#include "components/indicators/KVT_ProgBar.h"
+#include "platform/extctrls.h"
+#include "platform/forms.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_host.h"
+
+#include <string>
+
+namespace demo {
+
+// ===================================================================================
+// 1. TForm1
+// ===================================================================================
+
+class TForm1 : public vcl::TForm {
+public:
+    // Builds the window from its stored description; host must be the current host and
+    // outlive the window.
+    TForm1(vcl::TComponent* owner, vcl::TQtHost* host);
+
+    // The controls, named as stored.
+    vcl::TPanel* Panel1 = nullptr;
+    vcl::TQtRadioGroup* RGMouseAction = nullptr;
+    vcl::TQtSpeedButton* SpeedButton1 = nullptr;
+    vcl::TQtRadioGroup* RadioGroup1 = nullptr;
+    vcl::TQtRadioGroup* RGPivotNum = nullptr;
+    vcl::TQtRadioGroup* RGColorMap = nullptr;
+    vcl::TQtRadioGroup* RGFunction = nullptr;
+    kvt::TProgBar* PBar1 = nullptr;
+    kvt::TNumLab* NLabIsoDist = nullptr;
+    vcl::TQtScrollBar* SBarIsoDist = nullptr;
+    kvt::TCustomRChart* CP1 = nullptr;
+    vcl::TPanel* Panel2 = nullptr;
+    vcl::TPanel* Panel3 = nullptr;
+    kvt::TNumLab* NLabHighCol = nullptr;
+    vcl::TQtScrollBar* SBarIsoHigh = nullptr;
+    kvt::TColorScale* ColScl = nullptr;
+    vcl::TPanel* Panel4 = nullptr;
+    kvt::TNumLab* NLabLowCol = nullptr;
+    vcl::TQtScrollBar* SBarIsoStart = nullptr;
+
+    // The widget of the window's client area.
+    QWidget* Window() const;
+    // Shows the window and runs the repaints it asks for, so that it is fully painted.
+    void ShowPainted();
+    // Runs the waiting messages and repaints until none is left.
+    void Settle();
+
+    // Replays one action of the command line as a user would; raises EDemoUsage for a
+    // control or an item that does not exist.
+    void Replay(const TDemoAction& action);
+    // The radio groups, scroll bars and buttons by name; nullptr for an unknown name.
+    vcl::TQtRadioGroup* RadioGroup(const std::string& name) const;
+    vcl::TQtScrollBar* ScrollBar(const std::string& name) const;
+    vcl::TQtSpeedButton* Button(const std::string& name) const;
+    // Drags with the left button on the plot's widget from (x0, y0) to (x1, y1) in
+    // steps mouse moves, as real mouse events.
+    void DragOnPlot(int x0, int y0, int x1, int y1, int steps = 8);
+
+    // --- handlers ----------------------------------------------------------------------
+    void FormShow(vcl::TObject* sender);
+    void RGMouseActionClick(vcl::TObject* sender);
+    void SpeedButton1Click(vcl::TObject* sender);
+
+private:
+    void CreatePanel1();
+    void CreateCP1();
+    void CreatePanel2();
+    // The settings the three numeric labels share.
+    static void ApplyNumLabDefaults(kvt::TNumLab* label);
+    kvt::TNumLab* CreateNumLab(vcl::TWinControl* parent, const std::string& name, int left,
+                               int top, int width, int height, const std::string& leftText,
+                               int leftSpace, double value);
+
+    vcl::TQtHost* host_;
+};
+
+} // namespace demo

@@ -1,0 +1,475 @@
+#include "platform/qt/qt_host.h"
+
+#include "platform/forms.h"
+#include "platform/timers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace vcl {
+
+// ===================================================================================
+// The widget of one control
+// ===================================================================================
+
+class TSurfaceWidget : public QWidget {
+public:
+    TSurfaceWidget(TQtHost* host, TControl* control, QWidget* parent)
+        : QWidget(parent), host_(host), control_(control) {
+        // The surface is a complete, opaque picture: Qt paints nothing behind it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setObjectName(QString::fromStdString(control->Name()));
+    }
+
+    TControl* Control() const { return control_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        TBitmap* surface = control_->Surface();
+        if (surface->Empty()) {
+            painter.fillRect(rect(), Qt::white);
+            return;
+        }
+        const QImage image(reinterpret_cast<const uchar*>(surface->ScanLine(0)), surface->Width(),
+                           surface->Height(), surface->Width() * 4, QImage::Format_RGB32);
+        painter.drawImage(0, 0, image);
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        if (parentWidget() == nullptr) host_->UserResized(control_, width(), height());
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        Deliver(event, [&](TMouseButton button, TShiftState shift, int x, int y) {
+            control_->MouseButtonDown(button, shift, x, y);
+        });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        Deliver(event, [&](TMouseButton button, TShiftState shift, int x, int y) {
+            control_->MouseButtonDoubleClick(button, shift, x, y);
+        });
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        Deliver(event, [&](TMouseButton button, TShiftState shift, int x, int y) {
+            control_->MouseButtonUp(button, shift, x, y);
+        });
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const TShiftState shift = ShiftOf(event->modifiers(), event->buttons(), false);
+        const QPoint at = event->position().toPoint();
+        Application()->Protect(control_,
+                               [&] { control_->MouseMoveMessage(shift, at.x(), at.y()); });
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        // The window goes away with the form; closing only hides it, as the form's
+        // owner decides when it is destroyed.
+        if (auto* form = dynamic_cast<TForm*>(control_)) form->Hide();
+        event->accept();
+    }
+
+private:
+    static TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons,
+                               bool doubleClick) {
+        TShiftState shift;
+        if (modifiers & Qt::ShiftModifier) shift.Include(ssShift);
+        if (modifiers & Qt::AltModifier) shift.Include(ssAlt);
+        if (modifiers & Qt::ControlModifier) shift.Include(ssCtrl);
+        if (buttons & Qt::LeftButton) shift.Include(ssLeft);
+        if (buttons & Qt::RightButton) shift.Include(ssRight);
+        if (buttons & Qt::MiddleButton) shift.Include(ssMiddle);
+        if (doubleClick) shift.Include(ssDouble);
+        return shift;
+    }
+
+    template <typename Message> void Deliver(QMouseEvent* event, Message message) {
+        TMouseButton button;
+        switch (event->button()) {
+        case Qt::LeftButton: button = mbLeft; break;
+        case Qt::RightButton: button = mbRight; break;
+        case Qt::MiddleButton: button = mbMiddle; break;
+        default: return;
+        }
+        const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+        // A press or a double click names its own button among the held ones; a
+        // release no longer holds it.
+        Qt::MouseButtons held = event->buttons();
+        if (event->type() != QEvent::MouseButtonRelease) held |= event->button();
+        const TShiftState shift = ShiftOf(event->modifiers(), held, doubleClick);
+        const QPoint at = event->position().toPoint();
+        Application()->Protect(control_, [&] { message(button, shift, at.x(), at.y()); });
+    }
+
+    TQtHost* host_;
+    TControl* control_;
+};
+
+// ===================================================================================
+// 1. TQtHost
+// ===================================================================================
+
+TQtHost::TQtHost() {
+    repaintTimer_.setSingleShot(true);
+    repaintTimer_.setInterval(0);
+    QObject::connect(&repaintTimer_, &QTimer::timeout, [this] {
+        Application()->Protect(nullptr, [this] { RunPendingRepaints(); });
+    });
+}
+
+TQtHost::~TQtHost() {
+    for (auto& [timer, qtimer] : timers_) delete qtimer;
+    // Top-level widgets are ours; child widgets go with them.
+    for (auto& [control, widget] : widgets_)
+        if (widget && widget->parentWidget() == nullptr) delete widget.data();
+    if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
+}
+
+TForm* TQtHost::FormOf(TControl* control) {
+    while (control != nullptr) {
+        if (control->Embedded()) return nullptr;
+        if (control->Parent() == nullptr) return dynamic_cast<TForm*>(control);
+        control = control->Parent();
+    }
+    return nullptr;
+}
+
+QWidget* TQtHost::Widget(TControl* control) {
+    if (control == nullptr) return nullptr;
+    if (auto found = widgets_.find(control); found != widgets_.end() && found->second)
+        return found->second;
+    if (FormOf(control) == nullptr) return nullptr;
+    QWidget* parent = control->Parent() ? Widget(control->Parent()) : nullptr;
+    auto* widget = new TSurfaceWidget(this, control, parent);
+    widgets_[control] = widget;
+    // A control with a widget has its window.
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->HandleNeeded();
+    if (parent == nullptr) {
+        widget->setAttribute(Qt::WA_QuitOnClose);
+    }
+    widget->setCursor(CursorFor(control->Cursor()));
+    Sync(control);
+    if (control->Parent()) RestackChildren(control->Parent());
+    // A window that appears gets a paint message.
+    InvalidateControl(control);
+    return widget;
+}
+
+TControl* TQtHost::ControlOf(const QWidget* widget) const {
+    for (const auto& [control, shown] : widgets_)
+        if (shown == widget) return const_cast<TControl*>(control);
+    return nullptr;
+}
+
+void TQtHost::Sync(TControl* control) {
+    QWidget* widget = widgets_[control];
+    if (widget == nullptr) return;
+    ++syncing_;
+    if (widget->parentWidget() == nullptr) {
+        auto* form = static_cast<TForm*>(control);
+        widget->setWindowTitle(QString::fromStdString(form->Caption()));
+        const TSizeConstraints* limits = form->Constraints();
+        const int frameW = form->Width() - form->ClientWidth();
+        const int frameH = form->Height() - form->ClientHeight();
+        widget->setMinimumSize(std::max(0, limits->MinWidth() - frameW),
+                               std::max(0, limits->MinHeight() - frameH));
+        if (widget->size() != QSize(form->ClientWidth(), form->ClientHeight()))
+            widget->resize(form->ClientWidth(), form->ClientHeight());
+    } else {
+        widget->setGeometry(control->Left(), control->Top(), control->Width(),
+                            control->Height());
+    }
+    widget->setEnabled(control->Enabled());
+    widget->setVisible(control->Visible());
+    --syncing_;
+}
+
+void TQtHost::RestackChildren(TWinControl* parent) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto found = widgets_.find(parent->Controls(i));
+        if (found != widgets_.end() && found->second) found->second->raise();
+    }
+}
+
+void TQtHost::UserResized(TControl* control, int width, int height) {
+    if (syncing_ != 0) return;
+    if (control->ClientWidth() == width && control->ClientHeight() == height) return;
+    Application()->Protect(control, [&] { control->SetClientSize(width, height); });
+    // A resized window is painted again.
+    InvalidateControl(control);
+}
+
+int TQtHost::RunPendingRepaints() {
+    // Parents before their children: a child's transparent picture shows its parent's.
+    std::vector<TControl*> round(pending_.begin(), pending_.end());
+    const auto depth = [](const TControl* c) {
+        int d = 0;
+        for (; c->Parent() != nullptr; c = c->Parent()) ++d;
+        return d;
+    };
+    std::stable_sort(round.begin(), round.end(),
+                     [&](TControl* a, TControl* b) { return depth(a) < depth(b); });
+    int repainted = 0;
+    for (TControl* control : round) {
+        if (pending_.count(control) == 0) continue; // destroyed or withdrawn meanwhile
+        // A control that is painting now (and processes messages while it does) gets
+        // its repaint once it is done, never inside its own Paint.
+        if (repainting_.count(control) != 0) continue;
+        pending_.erase(control);
+        repainting_.insert(control);
+        try {
+            control->Repaint();
+        } catch (...) {
+            repainting_.erase(control);
+            throw;
+        }
+        repainting_.erase(control);
+        ++repainted;
+    }
+    if (!pending_.empty()) repaintTimer_.start();
+    return repainted;
+}
+
+QCursor TQtHost::CursorFor(TCursor cursor) const {
+    if (HCURSOR handle = Screen()->Cursors(cursor); handle != 0) {
+        if (auto found = cursors_.find(handle); found != cursors_.end()) return found->second;
+    }
+    switch (cursor) {
+    case crNone: return QCursor(Qt::BlankCursor);
+    case crCross: return QCursor(Qt::CrossCursor);
+    case crIBeam: return QCursor(Qt::IBeamCursor);
+    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS: return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE: return QCursor(Qt::SizeHorCursor);
+    case crUpArrow: return QCursor(Qt::UpArrowCursor);
+    case crHourGlass:
+    case crSQLWait: return QCursor(Qt::WaitCursor);
+    case crDrag:
+    case crMultiDrag: return QCursor(Qt::DragCopyCursor);
+    case crNoDrop:
+    case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crHSplit: return QCursor(Qt::SplitHCursor);
+    case crVSplit: return QCursor(Qt::SplitVCursor);
+    case crAppStart: return QCursor(Qt::BusyCursor);
+    case crHelp: return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case crSizeAll: return QCursor(Qt::SizeAllCursor);
+    default: return QCursor(Qt::ArrowCursor);
+    }
+}
+
+// --- messages ------------------------------------------------------------------------
+
+void TQtHost::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TQtHost::HandleException(TObject* sender, std::exception_ptr error) {
+    (void)sender;
+    const std::string message = ExceptionMessage(error);
+    exceptionMessages_.push_back(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (exceptionDisplay_ != edDialog) return;
+    // Non-modal: the message stays up while the program goes on.
+    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                                QString::fromStdString(message), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// --- cursors -------------------------------------------------------------------------
+
+void TQtHost::SetCursor(TCursor cursor, HCURSOR custom) {
+    appCursor_ = cursor;
+    if (cursor == crDefault) {
+        if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+        return;
+    }
+    QCursor shown = CursorFor(cursor);
+    if (auto found = cursors_.find(custom); custom != 0 && found != cursors_.end())
+        shown = found->second;
+    if (overrideCursor_)
+        QGuiApplication::changeOverrideCursor(shown);
+    else
+        QGuiApplication::setOverrideCursor(shown);
+    overrideCursor_ = true;
+}
+
+HCURSOR TQtHost::LoadCursorResource(const std::string& name) {
+    if (name.empty()) return 0;
+    if (auto found = cursorNames_.find(name); found != cursorNames_.end()) return found->second;
+    const QImage image(QStringLiteral(":/cursors/%1.png").arg(QString::fromStdString(name)));
+    if (image.isNull()) return 0;
+    int hotX = image.width() / 2;
+    int hotY = image.height() / 2;
+    const QStringList spot = image.text(QStringLiteral("hotspot")).split(',');
+    if (spot.size() == 2) {
+        hotX = spot[0].toInt();
+        hotY = spot[1].toInt();
+    }
+    const HCURSOR handle = nextCursor_++;
+    cursors_.emplace(handle, QCursor(QPixmap::fromImage(image), hotX, hotY));
+    cursorNames_.emplace(name, handle);
+    return handle;
+}
+
+void TQtHost::ControlCursorChanged(TControl* control) {
+    if (auto found = widgets_.find(control); found != widgets_.end() && found->second)
+        found->second->setCursor(CursorFor(control->Cursor()));
+}
+
+// --- timers --------------------------------------------------------------------------
+
+bool TQtHost::StartTimer(TTimer* timer, int intervalMs) {
+    QTimer*& qtimer = timers_[timer];
+    if (qtimer == nullptr) {
+        qtimer = new QTimer;
+        QObject::connect(qtimer, &QTimer::timeout, [timer] { timer->Tick(); });
+    }
+    qtimer->start(intervalMs);
+    return true;
+}
+
+void TQtHost::StopTimer(TTimer* timer) {
+    auto found = timers_.find(timer);
+    if (found == timers_.end()) return;
+    // The tick being delivered may be the one that stops the timer.
+    found->second->stop();
+    found->second->deleteLater();
+    timers_.erase(found);
+}
+
+// --- windows and surfaces ------------------------------------------------------------
+
+HWND TQtHost::CreateWindowHandle(TWinControl* control) {
+    // Widgets come and go with visibility; the handle only tells the control it has a
+    // window. The address of the control is unique while it exists.
+    return reinterpret_cast<HWND>(control);
+}
+
+void TQtHost::DestroyWindowHandle(TWinControl*, HWND) {}
+
+void TQtHost::InvalidateControl(TControl* control) {
+    if (Widget(control) == nullptr) return;
+    pending_.insert(control);
+    if (!repaintTimer_.isActive()) repaintTimer_.start();
+}
+
+void TQtHost::PresentControl(TControl* control) {
+    if (auto found = widgets_.find(control); found != widgets_.end() && found->second)
+        found->second->update();
+}
+
+void TQtHost::ControlChanged(TControl* control) {
+    if (FormOf(control) == nullptr) {
+        DropWidget(control);
+        return;
+    }
+    auto found = widgets_.find(control);
+    const bool known = found != widgets_.end() && found->second;
+    if (!known) {
+        // A control appears on screen once it and its form are visible, its visible
+        // children with it.
+        if (control->Visible() && FormOf(control)->Visible()) {
+            Widget(control);
+            ShowChildren(control);
+        }
+        return;
+    }
+    QWidget* widget = found->second;
+    QWidget* parent = control->Parent() ? Widget(control->Parent()) : nullptr;
+    if (widget->parentWidget() != parent) {
+        // A new parent: the widget moves to the parent's window.
+        DropWidget(control);
+        Widget(control);
+        return;
+    }
+    const bool wasVisible = widget->isVisible();
+    Sync(control);
+    if (control->Parent()) RestackChildren(control->Parent());
+    // The children of a container that is shown for the first time appear with it.
+    if (control->Visible()) ShowChildren(control);
+    if (!wasVisible && control->Visible()) InvalidateControl(control);
+}
+
+void TQtHost::ShowChildren(TControl* control) {
+    auto* container = dynamic_cast<TWinControl*>(control);
+    if (container == nullptr) return;
+    for (int i = 0; i < container->ControlCount(); ++i) {
+        TControl* child = container->Controls(i);
+        if (!child->Visible()) continue;
+        Widget(child);
+        ShowChildren(child);
+    }
+}
+
+void TQtHost::DropWidget(TControl* control) {
+    pending_.erase(control);
+    auto found = widgets_.find(control);
+    if (found == widgets_.end()) return;
+    QPointer<QWidget> widget = found->second;
+    widgets_.erase(found);
+    if (widget) {
+        // Child widgets of other controls lose their widget with it.
+        for (auto it = widgets_.begin(); it != widgets_.end();) {
+            if (it->second && widget->isAncestorOf(it->second)) {
+                pending_.erase(const_cast<TControl*>(it->first));
+                it = widgets_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        widget->hide();
+        widget->deleteLater();
+    }
+}
+
+void TQtHost::ControlDestroyed(TControl* control) {
+    DropWidget(control);
+    repainting_.erase(control);
+}
+
+void TQtHost::ControlWithdrawn(TControl* control) { DropWidget(control); }
+
+// ===================================================================================
+// 2. Fonts
+// ===================================================================================
+
+void InstallFontSubstitutions() {
+    for (const char* family : {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Arial",
+                               "Helvetica", "Tahoma", "Microsoft Sans Serif"})
+        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+QFont QtFont(const TFont* font) {
+    QFont result(QString::fromStdString(font->Name()));
+    // A negative height is the character height (the em size); a positive one is the
+    // cell height, ascent plus descent, which is about 1.15 em for the sans fonts.
+    const int height = font->Height();
+    result.setPixelSize(std::max(1, height < 0 ? -height : (height * 100 + 57) / 115));
+    const TFontStyles style = font->Style();
+    result.setBold(style.Contains(fsBold));
+    result.setItalic(style.Contains(fsItalic));
+    result.setUnderline(style.Contains(fsUnderline));
+    result.setStrikeOut(style.Contains(fsStrikeOut));
+    result.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return result;
+}
+
+} // namespace vcl
