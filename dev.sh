@@ -62,13 +62,17 @@ build)
 demo)
     install_missing
     build_plain
-    if [ -x "$root/build/bin/contourplot-demo" ]; then
-        shift
-        exec "$root/build/bin/contourplot-demo" "$@"
+    shift
+    # A window needs a display; a picture (--screenshot, --help) does not.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
+        [[ " $* " != *" --screenshot "* ]] && [[ " $* " != *" --help "* ]]; then
+        echo "dev.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the" \
+            "window cannot open. Run it on a desktop, or through a virtual display:" \
+            "xvfb-run -a ./dev.sh demo, or save a picture without one:" \
+            "./dev.sh demo --screenshot window.png" >&2
+        exit 1
     fi
-    echo "dev.sh: the demo window is not built yet; the library, its tests and" \
-        "build/bin/canvas-replay are."
-    exit 1
+    exec "$root/build/bin/contourplot-demo" "$@"
     ;;
 test)
     install_missing

@@ -30,7 +30,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
     std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
     if (!text.empty() && text.back() == separator) parts.emplace_back();
     return parts;
 }
@@ -70,8 +71,10 @@ TDemoOptions ParseDemoOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--drag") {
             action.kind = TDemoAction::akDrag;
             const auto parts = Split(value, ',');
-            if (parts.size() != 4) throw EDemoUsage("--drag expects X0,Y0,X1,Y1, got '" + value + "'");
-            for (int k = 0; k < 4; ++k) action.values[k] = ParseInt(parts[k], option);
+            if (parts.size() != 4)
+                throw EDemoUsage("--drag expects X0,Y0,X1,Y1, got '" + value + "'");
+            for (int k = 0; k < 4; ++k)
+                action.values[k] = ParseInt(parts[k], option);
         } else { // --size
             action.kind = TDemoAction::akSize;
             const auto parts = Split(value, 'x');

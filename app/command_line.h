@@ -19,10 +19,16 @@
 namespace demo {
 
 struct TDemoAction {
-    enum TKind { akSelect, akScroll, akClick, akDrag, akSize };
+    enum TKind {
+        akSelect,
+        akScroll,
+        akClick,
+        akDrag,
+        akSize
+    };
     TKind kind = akClick;
-    std::string target; // control name (select, scroll, click)
-    std::string item;   // radio item: an index or a caption (select)
+    std::string target;           // control name (select, scroll, click)
+    std::string item;             // radio item: an index or a caption (select)
     int values[4] = {0, 0, 0, 0}; // position (scroll), x0 y0 x1 y1 (drag), w h (size)
 };
 

@@ -18,7 +18,8 @@ namespace {
 // them once the whole window is built.
 std::vector<TComponent*>* loading = nullptr;
 
-template <typename T> T* Loading(T* component) {
+template <typename T>
+T* Loading(T* component) {
     component->BeginLoading();
     if (loading) loading->push_back(component);
     return component;
@@ -55,7 +56,8 @@ TForm1::TForm1(TComponent* owner, TQtHost* host) : TForm(owner), host_(host) {
     CreatePanel2();
 
     loading = nullptr;
-    for (TComponent* component : components) component->EndLoading();
+    for (TComponent* component : components)
+        component->EndLoading();
 }
 
 void TForm1::CreatePanel1() {
@@ -316,7 +318,9 @@ TNumLab* TForm1::CreateNumLab(TWinControl* parent, const std::string& name, int 
     return label;
 }
 
-QWidget* TForm1::Window() const { return host_->Widget(const_cast<TForm1*>(this)); }
+QWidget* TForm1::Window() const {
+    return host_->Widget(const_cast<TForm1*>(this));
+}
 
 void TForm1::Settle() {
     for (int round = 0; round < 100; ++round) {
@@ -375,7 +379,8 @@ void TForm1::Replay(const TDemoAction& action) {
         int index = group->IndexOfItem(action.item);
         if (index < 0) {
             const std::string& item = action.item;
-            const bool number = !item.empty() && item.find_first_not_of("0123456789") == std::string::npos;
+            const bool number =
+                !item.empty() && item.find_first_not_of("0123456789") == std::string::npos;
             index = number && item.size() < 4 ? std::stoi(item) : -1;
         }
         if (index < 0 || index >= group->ItemCount())
@@ -418,17 +423,26 @@ void TForm1::FormShow(TObject*) {
 void TForm1::RGMouseActionClick(TObject*) {
     CP1->CrossHair()->SetMode(chOff);
     switch (RGMouseAction->ItemIndex()) {
-    case 0: CP1->SetMouseAction(maPan); break;
-    case 1: CP1->SetMouseAction(maZoomWindPos); break;
-    case 2: CP1->SetMouseAction(maZoomDrag); break;
+    case 0:
+        CP1->SetMouseAction(maPan);
+        break;
+    case 1:
+        CP1->SetMouseAction(maZoomWindPos);
+        break;
+    case 2:
+        CP1->SetMouseAction(maZoomDrag);
+        break;
     case 3:
         CP1->CrossHair()->SetMode(chBoth);
         CP1->SetMouseAction(maDragCrossH);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void TForm1::SpeedButton1Click(TObject*) { CP1->SetLayerRange(1, -5, -5, 5, 5); }
+void TForm1::SpeedButton1Click(TObject*) {
+    CP1->SetLayerRange(1, -5, -5, 5, 5);
+}
 
 } // namespace demo

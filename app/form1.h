@@ -85,9 +85,9 @@ private:
     void CreatePanel2();
     // The settings the three numeric labels share.
     static void ApplyNumLabDefaults(kvt::TNumLab* label);
-    kvt::TNumLab* CreateNumLab(vcl::TWinControl* parent, const std::string& name, int left,
-                               int top, int width, int height, const std::string& leftText,
-                               int leftSpace, double value);
+    kvt::TNumLab* CreateNumLab(vcl::TWinControl* parent, const std::string& name, int left, int top,
+                               int width, int height, const std::string& leftText, int leftSpace,
+                               double value);
 
     vcl::TQtHost* host_;
 };

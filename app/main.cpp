@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         auto* form = new demo::TForm1(owner.get(), &host);
         form->ShowPainted();
         try {
-            for (const demo::TDemoAction& action : options.actions) form->Replay(action);
+            for (const demo::TDemoAction& action : options.actions)
+                form->Replay(action);
         } catch (const demo::EDemoUsage& error) {
             std::fprintf(stderr, "contourplot-demo: %s\n", error.what());
             return 2;

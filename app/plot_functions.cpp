@@ -9,9 +9,12 @@ namespace {
 
 long double Evaluate(int item, long double x, long double y) {
     switch (item) {
-    case pfSaddle: return x * y;
-    case pfGaussianPeak: return 10.0L * std::exp(-0.1L * (x * x + y * y));
-    case pfSinCos: return 10.0L * std::sin(0.85L * x) * std::cos(0.8L * y);
+    case pfSaddle:
+        return x * y;
+    case pfGaussianPeak:
+        return 10.0L * std::exp(-0.1L * (x * x + y * y));
+    case pfSinCos:
+        return 10.0L * std::sin(0.85L * x) * std::cos(0.8L * y);
     default: {
         const long double dx = x - 2.0L;
         // The factor (y - 4) is not squared: the exponent grows positive below y = 4.

@@ -39,7 +39,8 @@ void TQtRadioGroup::SetCaption(const std::string& value) {
 }
 
 void TQtRadioGroup::SetItems(const std::vector<std::string>& items) {
-    for (QRadioButton* button : buttons_) delete button;
+    for (QRadioButton* button : buttons_)
+        delete button;
     buttons_.clear();
     itemIndex_ = -1;
     for (const std::string& item : items) {
@@ -72,7 +73,8 @@ void TQtRadioGroup::SetItemIndex(int value) {
     if (value < 0 || value >= ItemCount()) value = -1;
     itemIndex_ = value;
     updating_ = true;
-    for (int i = 0; i < ItemCount(); ++i) buttons_[i]->setChecked(i == value);
+    for (int i = 0; i < ItemCount(); ++i)
+        buttons_[i]->setChecked(i == value);
     updating_ = false;
 }
 

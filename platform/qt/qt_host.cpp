@@ -95,13 +95,21 @@ private:
         return shift;
     }
 
-    template <typename Message> void Deliver(QMouseEvent* event, Message message) {
+    template <typename Message>
+    void Deliver(QMouseEvent* event, Message message) {
         TMouseButton button;
         switch (event->button()) {
-        case Qt::LeftButton: button = mbLeft; break;
-        case Qt::RightButton: button = mbRight; break;
-        case Qt::MiddleButton: button = mbMiddle; break;
-        default: return;
+        case Qt::LeftButton:
+            button = mbLeft;
+            break;
+        case Qt::RightButton:
+            button = mbRight;
+            break;
+        case Qt::MiddleButton:
+            button = mbMiddle;
+            break;
+        default:
+            return;
         }
         const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
         // A press or a double click names its own button among the held ones; a
@@ -124,13 +132,13 @@ private:
 TQtHost::TQtHost() {
     repaintTimer_.setSingleShot(true);
     repaintTimer_.setInterval(0);
-    QObject::connect(&repaintTimer_, &QTimer::timeout, [this] {
-        Application()->Protect(nullptr, [this] { RunPendingRepaints(); });
-    });
+    QObject::connect(&repaintTimer_, &QTimer::timeout,
+                     [this] { Application()->Protect(nullptr, [this] { RunPendingRepaints(); }); });
 }
 
 TQtHost::~TQtHost() {
-    for (auto& [timer, qtimer] : timers_) delete qtimer;
+    for (auto& [timer, qtimer] : timers_)
+        delete qtimer;
     // Top-level widgets are ours; child widgets go with them.
     for (auto& [control, widget] : widgets_)
         if (widget && widget->parentWidget() == nullptr) delete widget.data();
@@ -188,8 +196,7 @@ void TQtHost::Sync(TControl* control) {
         if (widget->size() != QSize(form->ClientWidth(), form->ClientHeight()))
             widget->resize(form->ClientWidth(), form->ClientHeight());
     } else {
-        widget->setGeometry(control->Left(), control->Top(), control->Width(),
-                            control->Height());
+        widget->setGeometry(control->Left(), control->Top(), control->Width(), control->Height());
     }
     widget->setEnabled(control->Enabled());
     widget->setVisible(control->Visible());
@@ -216,7 +223,8 @@ int TQtHost::RunPendingRepaints() {
     std::vector<TControl*> round(pending_.begin(), pending_.end());
     const auto depth = [](const TControl* c) {
         int d = 0;
-        for (; c->Parent() != nullptr; c = c->Parent()) ++d;
+        for (; c->Parent() != nullptr; c = c->Parent())
+            ++d;
         return d;
     };
     std::stable_sort(round.begin(), round.end(),
@@ -247,27 +255,45 @@ QCursor TQtHost::CursorFor(TCursor cursor) const {
         if (auto found = cursors_.find(handle); found != cursors_.end()) return found->second;
     }
     switch (cursor) {
-    case crNone: return QCursor(Qt::BlankCursor);
-    case crCross: return QCursor(Qt::CrossCursor);
-    case crIBeam: return QCursor(Qt::IBeamCursor);
-    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
-    case crSizeNS: return QCursor(Qt::SizeVerCursor);
-    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
-    case crSizeWE: return QCursor(Qt::SizeHorCursor);
-    case crUpArrow: return QCursor(Qt::UpArrowCursor);
+    case crNone:
+        return QCursor(Qt::BlankCursor);
+    case crCross:
+        return QCursor(Qt::CrossCursor);
+    case crIBeam:
+        return QCursor(Qt::IBeamCursor);
+    case crSizeNESW:
+        return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS:
+        return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE:
+        return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE:
+        return QCursor(Qt::SizeHorCursor);
+    case crUpArrow:
+        return QCursor(Qt::UpArrowCursor);
     case crHourGlass:
-    case crSQLWait: return QCursor(Qt::WaitCursor);
+    case crSQLWait:
+        return QCursor(Qt::WaitCursor);
     case crDrag:
-    case crMultiDrag: return QCursor(Qt::DragCopyCursor);
+    case crMultiDrag:
+        return QCursor(Qt::DragCopyCursor);
     case crNoDrop:
-    case crNo: return QCursor(Qt::ForbiddenCursor);
-    case crHSplit: return QCursor(Qt::SplitHCursor);
-    case crVSplit: return QCursor(Qt::SplitVCursor);
-    case crAppStart: return QCursor(Qt::BusyCursor);
-    case crHelp: return QCursor(Qt::WhatsThisCursor);
-    case crHandPoint: return QCursor(Qt::PointingHandCursor);
-    case crSizeAll: return QCursor(Qt::SizeAllCursor);
-    default: return QCursor(Qt::ArrowCursor);
+    case crNo:
+        return QCursor(Qt::ForbiddenCursor);
+    case crHSplit:
+        return QCursor(Qt::SplitHCursor);
+    case crVSplit:
+        return QCursor(Qt::SplitVCursor);
+    case crAppStart:
+        return QCursor(Qt::BusyCursor);
+    case crHelp:
+        return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint:
+        return QCursor(Qt::PointingHandCursor);
+    case crSizeAll:
+        return QCursor(Qt::SizeAllCursor);
+    default:
+        return QCursor(Qt::ArrowCursor);
     }
 }
 
@@ -399,11 +425,14 @@ void TQtHost::ControlChanged(TControl* control) {
         return;
     }
     const bool wasVisible = widget->isVisible();
+    const QSize oldSize = widget->size();
     Sync(control);
     if (control->Parent()) RestackChildren(control->Parent());
     // The children of a container that is shown for the first time appear with it.
     if (control->Visible()) ShowChildren(control);
-    if (!wasVisible && control->Visible()) InvalidateControl(control);
+    // The window system repaints a window that appears or changes its size.
+    if (control->Visible() && (!wasVisible || widget->size() != oldSize))
+        InvalidateControl(control);
 }
 
 void TQtHost::ShowChildren(TControl* control) {
@@ -443,7 +472,9 @@ void TQtHost::ControlDestroyed(TControl* control) {
     repainting_.erase(control);
 }
 
-void TQtHost::ControlWithdrawn(TControl* control) { DropWidget(control); }
+void TQtHost::ControlWithdrawn(TControl* control) {
+    DropWidget(control);
+}
 
 // ===================================================================================
 // 2. Fonts
@@ -453,7 +484,8 @@ void InstallFontSubstitutions() {
     for (const char* family : {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Arial",
                                "Helvetica", "Tahoma", "Microsoft Sans Serif"})
         QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
 

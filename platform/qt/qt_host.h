@@ -46,7 +46,10 @@ public:
     // How an exception that reached the application is shown: emDialog opens a
     // non-modal message box (the program goes on); emQuiet only writes the message to
     // standard error. Both keep the message in ExceptionMessages.
-    enum TExceptionDisplay : std::uint8_t { edDialog, edQuiet };
+    enum TExceptionDisplay : std::uint8_t {
+        edDialog,
+        edQuiet
+    };
 
     TQtHost();
     ~TQtHost() override;

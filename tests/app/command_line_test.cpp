@@ -1,0 +1,83 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using demo::EDemoUsage;
+using demo::ParseDemoOptions;
+using demo::TDemoAction;
+
+TEST(DemoCommandLine, NoArgumentsOpensTheWindow) {
+    const auto options = ParseDemoOptions({});
+    EXPECT_FALSE(options.help);
+    EXPECT_FALSE(options.screenshot.has_value());
+    EXPECT_TRUE(options.actions.empty());
+}
+
+TEST(DemoCommandLine, ActionsKeepTheirOrderAndValues) {
+    const auto options =
+        ParseDemoOptions({"--select", "RGFunction=2", "--scroll", "SBarIsoStart=-50", "--click",
+                          "SpeedButton1", "--drag", "10,20,-30,40", "--size", "800x600",
+                          "--screenshot", "out.png", "--select", "RGColorMap=Geo 1"});
+    ASSERT_EQ(options.actions.size(), 6u);
+    EXPECT_EQ(options.screenshot.value(), "out.png");
+    const auto& a = options.actions;
+    EXPECT_EQ(a[0].kind, TDemoAction::akSelect);
+    EXPECT_EQ(a[0].target, "RGFunction");
+    EXPECT_EQ(a[0].item, "2");
+    EXPECT_EQ(a[1].kind, TDemoAction::akScroll);
+    EXPECT_EQ(a[1].target, "SBarIsoStart");
+    EXPECT_EQ(a[1].values[0], -50);
+    EXPECT_EQ(a[2].kind, TDemoAction::akClick);
+    EXPECT_EQ(a[2].target, "SpeedButton1");
+    EXPECT_EQ(a[3].kind, TDemoAction::akDrag);
+    EXPECT_EQ((std::vector<int>{a[3].values, a[3].values + 4}),
+              (std::vector<int>{10, 20, -30, 40}));
+    EXPECT_EQ(a[4].kind, TDemoAction::akSize);
+    EXPECT_EQ(a[4].values[0], 800);
+    EXPECT_EQ(a[4].values[1], 600);
+    EXPECT_EQ(a[5].item, "Geo 1");
+}
+
+TEST(DemoCommandLine, HelpIsRecognised) {
+    EXPECT_TRUE(ParseDemoOptions({"--help"}).help);
+    for (const char* option :
+         {"--select", "--scroll", "--click", "--drag", "--size", "--screenshot"})
+        EXPECT_NE(demo::DemoUsage().find(option), std::string::npos) << option;
+}
+
+struct BadCase {
+    std::vector<std::string> arguments;
+    const char* message; // part of the message
+};
+
+class DemoCommandLineErrors : public testing::TestWithParam<BadCase> {};
+
+TEST_P(DemoCommandLineErrors, RaiseAClearMessage) {
+    const BadCase& c = GetParam();
+    try {
+        ParseDemoOptions(c.arguments);
+        FAIL() << "no error";
+    } catch (const EDemoUsage& error) {
+        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoCommandLineErrors,
+    testing::Values(BadCase{{"--bogus"}, "unknown option '--bogus'"},
+                    BadCase{{"--select"}, "--select needs a value"},
+                    BadCase{{"--select", "RGFunction"}, "expects NAME=VALUE"},
+                    BadCase{{"--select", "=2"}, "expects NAME=VALUE"},
+                    BadCase{{"--scroll", "SBarIsoHigh=abc"}, "not a whole number"},
+                    BadCase{{"--scroll", "SBarIsoHigh=99999999999"}, "not a whole number"},
+                    BadCase{{"--drag", "1,2,3"}, "X0,Y0,X1,Y1"},
+                    BadCase{{"--drag", "1,2,3,x"}, "not a whole number"},
+                    BadCase{{"--size", "800"}, "WxH"}, BadCase{{"--size", "0x600"}, "1 to 8192"},
+                    BadCase{{"--screenshot", ""}, "needs a file name"}),
+    [](const testing::TestParamInfo<BadCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
+
+} // namespace
