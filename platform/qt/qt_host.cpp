@@ -219,6 +219,7 @@ void TQtHost::UserResized(TControl* control, int width, int height) {
 }
 
 int TQtHost::RunPendingRepaints() {
+    if (processingMessages_ != 0) return 0;
     // Parents before their children: a child's transparent picture shows its parent's.
     std::vector<TControl*> round(pending_.begin(), pending_.end());
     const auto depth = [](const TControl* c) {
@@ -300,7 +301,18 @@ QCursor TQtHost::CursorFor(TCursor cursor) const {
 // --- messages ------------------------------------------------------------------------
 
 void TQtHost::ProcessMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Called from inside a Paint (the estimation pass reports progress this way): the
+    // screen shows the surfaces presented so far, input is handled, but the deferred
+    // repaints wait, since the control that is painting may be among them.
+    ++processingMessages_;
+    try {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } catch (...) {
+        --processingMessages_;
+        throw;
+    }
+    --processingMessages_;
+    if (!pending_.empty() && !repaintTimer_.isActive()) repaintTimer_.start();
 }
 
 void TQtHost::HandleException(TObject* sender, std::exception_ptr error) {

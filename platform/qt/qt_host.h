@@ -66,7 +66,8 @@ public:
     const std::vector<std::string>& ExceptionMessages() const { return exceptionMessages_; }
 
     // Runs the deferred repaints now (once each, parents before their children);
-    // returns how many ran. The host runs them by itself from the event loop.
+    // returns how many ran. The host runs them by itself from the event loop, but never
+    // while ProcessMessages is running (then this returns 0 and they stay pending).
     int RunPendingRepaints();
     bool RepaintPending(const TControl* control) const { return pending_.count(control) != 0; }
 
@@ -117,6 +118,7 @@ private:
     TExceptionDisplay exceptionDisplay_ = edDialog;
     std::vector<std::string> exceptionMessages_;
     int syncing_ = 0;
+    int processingMessages_ = 0;
 };
 
 // ===================================================================================
