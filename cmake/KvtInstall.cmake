@@ -21,7 +21,9 @@ install(EXPORT kvt-targets NAMESPACE kvt:: FILE kvtTargets.cmake DESTINATION ${k
 # when installing, so it always follows the includes as they are.
 set(kvt_header_roots platform "components/*")
 if(TARGET kvt_qt)
-    set_target_properties(kvt_qt PROPERTIES EXPORT_NAME qt)
+    # The include root of every library: the tree here, include/kvt once installed.
+    set_target_properties(kvt_qt PROPERTIES EXPORT_NAME qt INTERFACE_INCLUDE_DIRECTORIES
+        "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>;$<INSTALL_INTERFACE:${KVT_INSTALL_INCLUDEDIR}>")
     install(TARGETS kvt_qt EXPORT kvt-qt-targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
     install(EXPORT kvt-qt-targets NAMESPACE kvt:: FILE kvtQtTargets.cmake
             DESTINATION ${kvt_package_dir})

@@ -3,10 +3,11 @@
 #   cmake -DBINARY_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX=... -DLIBDIR=...
 #         [-DCXX_FLAGS=...] [-DWITH_QT=ON] -P install_test.cmake
 # Steps: install; every installed internal header is used by another installed header;
-# every installed header compiles; the render example builds with Qt out of reach, runs
-# and shows its picture at known pixels; the same example builds through pkg-config;
-# the Qt example builds (WITH_QT); asking for a dependency that is missing fails while
-# configuring, naming it.
+# every installed header of the headless library compiles without Qt; the render
+# example builds with Qt out of reach, runs and shows its picture at known pixels; the
+# same example builds through pkg-config; the Qt example builds and its window shows the
+# same (WITH_QT); asking for a dependency that is missing fails while configuring,
+# naming it.
 cmake_policy(VERSION 3.25)
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -49,7 +50,9 @@ set(all_headers_source ${WORK_DIR}/all_headers.cpp)
 set(includes "")
 set(included "")
 foreach(header ${headers})
-    string(APPEND includes "#include \"${header}\"\n")
+    if(NOT header MATCHES "^platform/qt/") # the Qt host's headers need Qt
+        string(APPEND includes "#include \"${header}\"\n")
+    endif()
     file(STRINGS ${include_dir}/${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${lines})
         string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" name "${line}")
@@ -93,8 +96,12 @@ run(${CXX} -std=c++20 ${cxx_flags} ${SOURCE_DIR}/examples/render-png/main.cpp -o
 check_picture(${WORK_DIR}/render-png-pc)
 
 # --- the Qt example ------------------------------------------------------------------------
+# Its window shows the same chart and legend as the render example's picture.
 if(WITH_QT)
     build_against_prefix(${SOURCE_DIR}/examples/qt-embed ${WORK_DIR}/qt-embed)
+    set(ENV{QT_QPA_PLATFORM} offscreen)
+    set(ENV{ASAN_OPTIONS} detect_leaks=0) # what Qt keeps until the process ends
+    check_picture(${WORK_DIR}/qt-embed/qt-embed)
 endif()
 
 # --- missing dependencies fail while configuring, with their names -------------------------
