@@ -16,6 +16,7 @@ packages=(
     libpng-dev libjpeg62-turbo-dev libgif-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
+    locales-all
 )
 
 jobs=$(nproc 2>/dev/null || echo 2)
