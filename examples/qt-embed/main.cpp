@@ -1,13 +1,16 @@
-// Shows a chart and its colour legend in a window of their own through the Qt host.
+// Shows a contour plot of z = x * y and its colour legend in a window of their own
+// through the Qt host.
 //   qt-embed              opens the window
 //   qt-embed FILE.png     saves a picture of the window instead (no display needed)
-#include "components/chart/KVT_rchart.h"
+#include "components/chart/KVT_contourplot.h"
 #include "components/colors/KVT_ColorScale.h"
 #include "platform/forms.h"
 #include "platform/qt/qt_host.h"
 
 #include <QApplication>
 #include <QWidget>
+
+#include <cstdint>
 
 int main(int argc, char** argv) {
     const bool picture = argc > 1;
@@ -19,22 +22,26 @@ int main(int argc, char** argv) {
 
     // The form owns the controls created with it as their owner.
     vcl::TForm form(nullptr);
-    form.SetCaption("Chart in a Qt window");
+    form.SetCaption("Contour plot in a Qt window");
     form.SetClientSize(500, 300);
     auto* legend = new kvt::TColorScale(&form);
     legend->SetParent(&form);
     legend->SetWidth(100);
     legend->SetAlign(vcl::alRight);
     legend->SetOrientation(kvt::csoVertical);
-    legend->ColorArray()->BuildColorMap(10, kvt::ColorMapRainbow);
-    legend->SetRanges(-10, 10);
-    legend->SetColorLow(-5);
-    legend->SetColorHigh(5);
-    auto* chart = new kvt::TCustomRChart(&form);
-    chart->SetParent(&form);
-    chart->SetAlign(vcl::alClient); // the rest of the window, resized with it
-    chart->SetLayerRange(1, -10, -10, 10, 10);
-    chart->SetCaption("z = x");
+    legend->SetMarginRight(40); // room for the scale's labels
+    auto* plot = new kvt::TContourPlot(&form);
+    plot->SetParent(&form);
+    plot->SetAlign(vcl::alClient); // the rest of the window, resized with it
+    plot->SetCaption("z = x * y");
+    plot->SetRange(-2, -2, 2, 2);
+    plot->SetPivotResolution(100);
+    plot->SetOnEstimateZVal(
+        [](vcl::TObject*, double x, double y, int, int, double& z, std::uint8_t&) { z = x * y; });
+    plot->SetAttachedColorScale(legend); // follows the colour and iso changes below
+    plot->ColorArray()->BuildColorMap(10, kvt::ColorMapRainbow);
+    plot->SetIsoLow(-4);
+    plot->SetIsoHigh(4);
     form.Show();
 
     if (!picture) return app.exec();

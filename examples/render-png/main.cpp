@@ -1,35 +1,40 @@
-// Renders a chart and its colour legend into a PNG file, without a window system.
-//   render-png [FILE]      (default chart.png)
-#include "components/chart/KVT_rchart.h"
+// Renders a contour plot of z = x * y with its colour legend into a PNG file, without a
+// window system.
+//   render-png [FILE]      (default contour.png)
+#include "components/chart/KVT_contourplot.h"
 #include "components/colors/KVT_ColorScale.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
 
 int main(int argc, char** argv) try {
-    const std::string file = argc > 1 ? argv[1] : "chart.png";
+    const std::string file = argc > 1 ? argv[1] : "contour.png";
 
-    // Components without an owner belong to the caller; the null host (the default)
-    // stands in for a window system.
-    kvt::TCustomRChart chart(nullptr);
-    chart.HandleNeeded(); // a chart paints once its window exists
-    chart.SetBounds(0, 0, 400, 300);
-    chart.SetLayerRange(1, -10, -10, 10, 10); // layer 1: x and y from -10 to 10
-    chart.SetCaption("z = x");
+    // Components created without an owner belong to the caller; the null host (the
+    // default) stands in for a window system.
+    kvt::TContourPlot plot(nullptr);
+    plot.SetBounds(0, 0, 400, 300);
+    plot.SetCaption("z = x * y");
+    plot.SetRange(-2, -2, 2, 2);  // x and y from -2 to 2 (layer 1)
+    plot.SetPivotResolution(100); // 21 x 16 pivots on this data area
+    plot.SetOnEstimateZVal(
+        [](vcl::TObject*, double x, double y, int, int, double& z, std::uint8_t&) { z = x * y; });
 
     kvt::TColorScale legend(nullptr);
     legend.SetBounds(0, 0, 100, 300);
     legend.SetOrientation(kvt::csoVertical);
-    legend.ColorArray()->BuildColorMap(10, kvt::ColorMapRainbow); // 11 flat bands
-    legend.SetRanges(-10, 10);                                    // the legend's scale
-    legend.SetColorLow(-5);                                       // the colours span -5 .. 5
-    legend.SetColorHigh(5);
+    legend.SetMarginRight(40);           // room for the scale's labels
+    plot.SetAttachedColorScale(&legend); // follows the colour and iso changes below
+    plot.ColorArray()->BuildColorMap(10, kvt::ColorMapRainbow); // 11 flat bands
+    plot.SetIsoLow(-4);                                         // z of the first colour
+    plot.SetIsoHigh(4);                                         // z of the last colour
 
-    chart.Paint();
-    legend.Paint();
+    plot.HandleNeeded(); // a chart paints once its window exists
+    plot.Paint();        // asks OnEstimateZVal for every pivot, then renders
     vcl::TBitmap picture(500, 300);
-    picture.Canvas()->Draw(0, 0, *chart.Surface());
+    picture.Canvas()->Draw(0, 0, *plot.Surface());
     picture.Canvas()->Draw(400, 0, *legend.Surface());
     picture.SaveToFile(file);
     std::printf("wrote %s\n", file.c_str());

@@ -4,10 +4,10 @@
 #         [-DCXX_FLAGS=...] [-DWITH_QT=ON] -P install_test.cmake
 # Steps: install; every installed internal header is used by another installed header;
 # every installed header of the headless library compiles without Qt; the render
-# example builds with Qt out of reach, runs and shows its picture at known pixels; the
-# same example builds through pkg-config; the Qt example builds and its window shows the
-# same (WITH_QT); asking for a dependency that is missing fails while configuring,
-# naming it.
+# example builds with Qt out of reach and no Qt in its compiler or linker lines, runs
+# and shows its contour plot and legend at known pixels; the same example builds
+# through pkg-config; the Qt example builds and its window shows the same (WITH_QT);
+# asking for a dependency that is missing fails while configuring, naming it.
 cmake_policy(VERSION 3.25)
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -21,12 +21,27 @@ function(run)
     endif()
 endfunction()
 
-# A separate configure and build of a project against the installed prefix only.
+# A separate configure and build of a project against the installed prefix only. The
+# build's commands, compiler and linker lines included, are left in BUILD_COMMANDS.
 function(build_against_prefix source build)
     run(${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR}
         -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
         -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF ${ARGN})
-    run(${CMAKE_COMMAND} --build ${build} -j 4)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} -j 4 --verbose
+                    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "failed (${result}): building ${source}\n${out}")
+    endif()
+    set(BUILD_COMMANDS "${out}" PARENT_SCOPE)
+endfunction()
+
+# Whether the commands of a build name Qt: its headers, libraries or definitions.
+function(names_qt commands result)
+    if(commands MATCHES "libQt6|/qt6/|/Qt6|-DQT_[A-Z_]+_LIB")
+        set(${result} TRUE PARENT_SCOPE)
+    else()
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
 endfunction()
 
 # --- install ---------------------------------------------------------------------------
@@ -72,6 +87,12 @@ set(no_qt -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON)
 build_against_prefix(${SOURCE_DIR}/tests/install/consumer ${WORK_DIR}/consumer ${no_qt}
                      -DKVT_ALL_HEADERS_SOURCE=${all_headers_source})
 build_against_prefix(${SOURCE_DIR}/examples/render-png ${WORK_DIR}/render-png ${no_qt})
+# kvt::kvt alone brings no Qt into a program's compiler or linker lines.
+names_qt("${BUILD_COMMANDS}" render_png_uses_qt)
+if(render_png_uses_qt)
+    message(FATAL_ERROR "the render example, linking kvt::kvt only, is built with Qt:\n"
+                        "${BUILD_COMMANDS}")
+endif()
 
 # The picture: size and pixels.
 include(${SOURCE_DIR}/tests/install/render_png_pixels.cmake)
@@ -99,6 +120,10 @@ check_picture(${WORK_DIR}/render-png-pc)
 # Its window shows the same chart and legend as the render example's picture.
 if(WITH_QT)
     build_against_prefix(${SOURCE_DIR}/examples/qt-embed ${WORK_DIR}/qt-embed)
+    names_qt("${BUILD_COMMANDS}" qt_embed_uses_qt) # the Qt check sees Qt where it is
+    if(NOT qt_embed_uses_qt)
+        message(FATAL_ERROR "no Qt in the Qt example's build commands:\n${BUILD_COMMANDS}")
+    endif()
     set(ENV{QT_QPA_PLATFORM} offscreen)
     set(ENV{ASAN_OPTIONS} detect_leaks=0) # what Qt keeps until the process ends
     check_picture(${WORK_DIR}/qt-embed/qt-embed)
