@@ -5,9 +5,10 @@
 # Steps: install; every installed internal header is used by another installed header;
 # every installed header of the headless library compiles without Qt; the render
 # example builds with Qt out of reach and no Qt in its compiler or linker lines, runs
-# and shows its contour plot and legend at known pixels; the same example builds
-# through pkg-config; the Qt example builds and its window shows the same (WITH_QT);
-# asking for a dependency that is missing fails while configuring, naming it.
+# and shows its contour plot and legend at known pixels, and README shows it as it is;
+# the same example builds through pkg-config; the Qt example builds and its window
+# shows the same (WITH_QT); asking for a dependency that is missing fails while
+# configuring, naming it.
 cmake_policy(VERSION 3.25)
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -92,6 +93,14 @@ names_qt("${BUILD_COMMANDS}" render_png_uses_qt)
 if(render_png_uses_qt)
     message(FATAL_ERROR "the render example, linking kvt::kvt only, is built with Qt:\n"
                         "${BUILD_COMMANDS}")
+endif()
+
+# The README shows the example as it is.
+file(READ ${SOURCE_DIR}/examples/render-png/main.cpp example_source)
+file(READ ${SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "```cpp\n${example_source}```" shown)
+if(shown EQUAL -1)
+    message(FATAL_ERROR "README.md does not show examples/render-png/main.cpp as it is")
 endif()
 
 # The picture: size and pixels.
