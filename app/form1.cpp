@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/plot_functions.h"
 #include "components/colors/KVT_kvtcolors.h"
 
 #include <QApplication>
@@ -31,6 +32,16 @@ void ApplyScaleFont(TFont* font) {
     font->SetColor(clBlack);
 }
 
+void ApplyDateFormat(TDTLabel* format) {
+    format->SetTimeFormat(tfHHMMSS);
+    format->SetDateSeparator('-');
+    format->SetTimeSeparator(':');
+    format->SetYearLength(ylYYYY);
+    format->SetMonthName(true);
+    format->SetDateOrder(doDDMMYY);
+    format->SetDateForTime(dtOnePerDay);
+}
+
 } // namespace
 
 // ===================================================================================
@@ -54,6 +65,9 @@ TForm1::TForm1(TComponent* owner, TQtHost* host) : TForm(owner), host_(host) {
     CreatePanel1();
     CreateCP1();
     CreatePanel2();
+    // References to controls stored later in the description are resolved once every
+    // control exists, as the loader fixes them up: the plot's legend comes after it.
+    CP1->SetAttachedColorScale(ColScl);
 
     loading = nullptr;
     for (TComponent* component : components)
@@ -85,6 +99,7 @@ void TForm1::CreatePanel1() {
     RadioGroup1->SetCaption("Plot Type");
     RadioGroup1->SetItems({"Dots", "Monochrome Dots", "Color Surface"});
     RadioGroup1->SetItemIndex(2);
+    RadioGroup1->SetOnClick([this](TObject* sender) { RadioGroup1Click(sender); });
 
     RGPivotNum = new TQtRadioGroup(host_, Panel1, "RGPivotNum");
     RGPivotNum->SetBounds(168, 88, 169, 73);
@@ -92,18 +107,21 @@ void TForm1::CreatePanel1() {
     RGPivotNum->SetColumns(3);
     RGPivotNum->SetItems({"10", "20", "50", "100", "200", "500", "1000", "2000"});
     RGPivotNum->SetItemIndex(2);
+    RGPivotNum->SetOnClick([this](TObject* sender) { RGPivotNumClick(sender); });
 
     RGColorMap = new TQtRadioGroup(host_, Panel1, "RGColorMap");
     RGColorMap->SetBounds(344, 8, 105, 113);
     RGColorMap->SetCaption("Color Map");
     RGColorMap->SetItems({"Gray", "Geo 1", "Geo 2", "Rainbow", "Spectrum"});
     RGColorMap->SetItemIndex(4);
+    RGColorMap->SetOnClick([this](TObject* sender) { RGColorMapClick(sender); });
 
     RGFunction = new TQtRadioGroup(host_, Panel1, "RGFunction");
     RGFunction->SetBounds(456, 8, 137, 113);
     RGFunction->SetCaption("Function");
     RGFunction->SetItems({"Saddle", "Gaussian Peak", "Sin/Cos Pattern", "Saddle+Gauss"});
     RGFunction->SetItemIndex(0);
+    RGFunction->SetOnClick([this](TObject* sender) { RGFunctionClick(sender); });
 
     PBar1 = Loading(new TProgBar(this));
     PBar1->SetName("PBar1");
@@ -146,10 +164,11 @@ void TForm1::CreatePanel1() {
     SBarIsoDist->SetParams(50, 10, 500);
     SBarIsoDist->SetPageSize(0);
     SBarIsoDist->SetVisible(false);
+    SBarIsoDist->SetOnChange([this](TObject* sender) { SBarIsoDistChange(sender); });
 }
 
 void TForm1::CreateCP1() {
-    CP1 = Loading(new TCustomRChart(this));
+    CP1 = Loading(new TContourPlot(this));
     CP1->SetName("CP1");
     CP1->SetParent(this);
     CP1->SetBounds(0, 169, 582, 386);
@@ -157,6 +176,7 @@ void TForm1::CreateCP1() {
     CP1->SetCaption("Contour Plot");
     CP1->SetChartColor(clWhite);
     CP1->SetChartFrameColor(clBlack);
+    // A nested object's stored values go into the plot's own crosshair one by one.
     TCrossHair* cross = CP1->CrossHair();
     cross->SetColor(clSilver);
     cross->SetLayer(1);
@@ -164,14 +184,21 @@ void TForm1::CreateCP1() {
     cross->SetLineType(psDot);
     cross->SetLineWid(1);
     CP1->SetEnabled(true);
+    CP1->SetIsoLow(-10);
+    CP1->SetIsoHigh(10);
+    CP1->SetIsoDist(0.5);
+    // AttachedColorScale (ColScl) is stored here; it is resolved once ColScl exists.
     CP1->SetMarginLeft(40);
     CP1->SetMarginRight(16);
     CP1->SetMarginTop(25);
     CP1->SetMarginBottom(28);
     CP1->SetMouseAction(maPan);
     CP1->SetMouseCursorFixed(true);
+    CP1->SetNumPivotsX(12);
+    CP1->SetNumPivotsY(8);
     CP1->SetPanGridDx(1);
     CP1->SetPanGridDy(1);
+    CP1->SetPivotResolution(60);
 
     TScalePropsHoriz* x = CP1->ScaleX();
     x->SetRangeLow(-5.2);
@@ -191,6 +218,7 @@ void TForm1::CreateCP1() {
     x->SetCaptionAnchor(uaSclCenter);
     x->SetColorScale(clBlack);
     ApplyScaleFont(x->Font());
+    ApplyDateFormat(x->DateFormat());
 
     TScalePropsVert* y = CP1->ScaleY();
     y->SetRangeLow(-5.2);
@@ -210,12 +238,19 @@ void TForm1::CreateCP1() {
     y->SetCaptionAnchor(uaSclTopLft);
     y->SetColorScale(clBlack);
     ApplyScaleFont(y->Font());
+    ApplyDateFormat(y->DateFormat());
 
     CP1->SetWindColor(clMoneyGreen);
+    CP1->SetPlotMode(cpmColorSurface);
     CP1->SetShadowWidth(1);
     CP1->SetShadowStyle(ssBox);
     CP1->SetShadowColor(clBtnFace);
     CP1->SetShadowBakColor(clBtnFace);
+    CP1->SetOnEstimateZVal(
+        [this](TObject* sender, double x, double y, int pivx, int pivy, double& z,
+               std::uint8_t& mask) { CP1EstimateZVal(sender, x, y, pivx, pivy, z, mask); });
+    CP1->SetOnProgress(
+        [this](TObject* sender, int percentDone) { CP1Progress(sender, percentDone); });
 }
 
 void TForm1::CreatePanel2() {
@@ -237,6 +272,7 @@ void TForm1::CreatePanel2() {
     SBarIsoHigh->SetBounds(8, 36, 132, 20);
     SBarIsoHigh->SetParams(100, -200, 200);
     SBarIsoHigh->SetPageSize(0);
+    SBarIsoHigh->SetOnChange([this](TObject* sender) { SBarIsoHighChange(sender); });
 
     ColScl = Loading(new TColorScale(this));
     ColScl->SetName("ColScl");
@@ -280,6 +316,7 @@ void TForm1::CreatePanel2() {
     SBarIsoStart->SetBounds(8, 36, 132, 20);
     SBarIsoStart->SetParams(-100, -200, 200);
     SBarIsoStart->SetPageSize(0);
+    SBarIsoStart->SetOnChange([this](TObject* sender) { SBarIsoStartChange(sender); });
 }
 
 void TForm1::ApplyNumLabDefaults(TNumLab* label) {
@@ -420,6 +457,73 @@ void TForm1::FormShow(TObject*) {
     ColScl->SetMarginLeft(16);
 }
 
+void TForm1::CP1EstimateZVal(TObject*, double x, double y, int, int, double& z, std::uint8_t&) {
+    EvaluatePlotFunction(RGFunction->ItemIndex(), x, y, z);
+}
+
+void TForm1::CP1Progress(TObject*, int percentDone) {
+    PBar1->SetValue(static_cast<double>(percentDone));
+}
+
+void TForm1::RGFunctionClick(TObject*) {
+    CP1->Recalculate();
+}
+
+void TForm1::RGPivotNumClick(TObject*) {
+    static constexpr int kResolutions[] = {10, 20, 50, 100, 200, 500, 1000, 2000};
+    const int item = RGPivotNum->ItemIndex();
+    CP1->SetPivotResolution(item >= 0 && item < 8 ? kResolutions[item] : 10);
+}
+
+void TForm1::RadioGroup1Click(TObject*) {
+    const int item = RadioGroup1->ItemIndex();
+    if (item >= cpmDots && item <= cpmColorSurfNoIpTransp)
+        CP1->SetPlotMode(static_cast<TContourPlotMode>(item));
+    switch (CP1->PlotMode()) {
+    case cpmDots:
+        SBarIsoDist->SetVisible(true);
+        NLabIsoDist->SetVisible(true);
+        ColScl->SetVisible(true);
+        break;
+    case cpmMonoDots:
+        SBarIsoDist->SetVisible(true);
+        NLabIsoDist->SetVisible(true);
+        ColScl->SetVisible(false);
+        break;
+    case cpmColorSurface:
+        SBarIsoDist->SetVisible(false);
+        NLabIsoDist->SetVisible(false);
+        ColScl->SetVisible(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::RGColorMapClick(TObject*) {
+    static constexpr TColor kGray[] = {clBlack, clWhite};
+    TColorArray* colors = CP1->ColorArray();
+    switch (RGColorMap->ItemIndex()) {
+    case 0:
+        colors->BuildColorMap(10, kGray);
+        break;
+    case 1:
+        colors->BuildColorMap(10, ColorMapGeo1);
+        break;
+    case 2:
+        colors->BuildColorMap(10, ColorMapGeo2);
+        break;
+    case 3:
+        colors->BuildColorMap(10, ColorMapRainbow);
+        break;
+    case 4:
+        colors->BuildColorMap(0, ColorMapRainbow);
+        break;
+    default:
+        break;
+    }
+}
+
 void TForm1::RGMouseActionClick(TObject*) {
     CP1->CrossHair()->SetMode(chOff);
     switch (RGMouseAction->ItemIndex()) {
@@ -441,8 +545,23 @@ void TForm1::RGMouseActionClick(TObject*) {
     }
 }
 
+void TForm1::SBarIsoStartChange(TObject*) {
+    CP1->SetIsoLow(SBarIsoStart->Position() / 10.0);
+    NLabLowCol->SetValue(CP1->IsoLow());
+}
+
+void TForm1::SBarIsoHighChange(TObject*) {
+    CP1->SetIsoHigh(SBarIsoHigh->Position() / 10.0);
+    NLabHighCol->SetValue(CP1->IsoHigh());
+}
+
+void TForm1::SBarIsoDistChange(TObject*) {
+    CP1->SetIsoDist(SBarIsoDist->Position() / 100.0);
+    NLabIsoDist->SetValue(CP1->IsoDist());
+}
+
 void TForm1::SpeedButton1Click(TObject*) {
-    CP1->SetLayerRange(1, -5, -5, 5, 5);
+    CP1->SetRange(-5, -5, 5, 5);
 }
 
 } // namespace demo

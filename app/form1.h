@@ -1,6 +1,7 @@
 #pragma once
 // The demo's main window: a control panel above a contour plot, a colour scale legend
-// and the iso range controls beside it.
+// and the iso range controls beside it. The panel's controls each steer one property or
+// operation of the plot; the plot reports its progress to the panel's progress bar.
 //
 // Contents
 //   1. TForm1
@@ -12,7 +13,7 @@
 // needs the Qt host.
 
 #include "app/command_line.h"
-#include "components/chart/KVT_rchart.h"
+#include "components/chart/KVT_contourplot.h"
 #include "components/colors/KVT_ColorScale.h"
 #include "components/indicators/KVT_NumLab.h"
 #include "components/indicators/KVT_ProgBar.h"
@@ -21,6 +22,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
 
+#include <cstdint>
 #include <string>
 
 namespace demo {
@@ -46,7 +48,7 @@ public:
     kvt::TProgBar* PBar1 = nullptr;
     kvt::TNumLab* NLabIsoDist = nullptr;
     vcl::TQtScrollBar* SBarIsoDist = nullptr;
-    kvt::TCustomRChart* CP1 = nullptr;
+    kvt::TContourPlot* CP1 = nullptr;
     vcl::TPanel* Panel2 = nullptr;
     vcl::TPanel* Panel3 = nullptr;
     kvt::TNumLab* NLabHighCol = nullptr;
@@ -75,8 +77,21 @@ public:
     void DragOnPlot(int x0, int y0, int x1, int y1, int steps = 8);
 
     // --- handlers ----------------------------------------------------------------------
+    // Each ignores its sender. The values shown in the numeric labels are read back from
+    // the plot, whose setters may have adjusted them.
     void FormShow(vcl::TObject* sender);
+    // z of the function selected in RGFunction; left as it came for any other item.
+    void CP1EstimateZVal(vcl::TObject* sender, double x, double y, int pivx, int pivy, double& z,
+                         std::uint8_t& mask);
+    void CP1Progress(vcl::TObject* sender, int percentDone);
+    void RGFunctionClick(vcl::TObject* sender);
+    void RGPivotNumClick(vcl::TObject* sender);
+    void RadioGroup1Click(vcl::TObject* sender);
+    void RGColorMapClick(vcl::TObject* sender);
     void RGMouseActionClick(vcl::TObject* sender);
+    void SBarIsoStartChange(vcl::TObject* sender);
+    void SBarIsoHighChange(vcl::TObject* sender);
+    void SBarIsoDistChange(vcl::TObject* sender);
     void SpeedButton1Click(vcl::TObject* sender);
 
 private:
