@@ -1,6 +1,7 @@
 // The demo window in real Qt widgets on the offscreen platform: layout, controls and
-// their handlers, pixels of the painted window, the host's services (repaints, timers,
-// cursors, exceptions) and the program's command line.
+// their handlers, pixels of the painted window and of the plot's surface, the progress
+// bar during a long pass, the host's services (repaints, timers, cursors, exceptions)
+// and the program's command line.
 
 #include "app/form1.h"
 #include "platform/timers.h"
@@ -12,8 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace vcl;
 using namespace kvt;
@@ -43,6 +47,41 @@ int CountColour(const QImage& image, QRect area, QRgb colour) {
     return n;
 }
 
+// The demo's functions as written down, in extended precision.
+double Function(int item, double xd, double yd) {
+    const long double x = xd, y = yd;
+    switch (item) {
+    case 0:
+        return static_cast<double>(x * y);
+    case 1:
+        return static_cast<double>(10 * std::exp(-0.1L * (x * x + y * y)));
+    case 2:
+        return static_cast<double>(10 * std::sin(0.85L * x) * std::cos(0.8L * y));
+    default:
+        return static_cast<double>(x * y - 5 * std::exp(-0.01L * (x - 2) * (x - 2) * (y - 4)));
+    }
+}
+
+// The surface colour of z: the first colour up to IsoLow, then entry
+// round(min(S, (z - IsoLow) / (IsoHigh - IsoLow) * S)), halves to even.
+QRgb SurfaceColour(const TContourPlot* plot, double z) {
+    const TColorArray* colors = plot->ColorArray();
+    const int size = colors->Size();
+    if (z <= plot->IsoLow()) return Rgb(colors->Color(1));
+    const double t =
+        std::min<double>(size, (z - plot->IsoLow()) / (plot->IsoHigh() - plot->IsoLow()) * size);
+    return Rgb(colors->Color(static_cast<int>(std::nearbyint(t))));
+}
+
+// Distinct colours among the entries of an array.
+int DistinctColours(const TColorArray* colors) {
+    std::vector<TColor> seen;
+    for (int k = 1; k <= colors->Size(); ++k)
+        if (std::find(seen.begin(), seen.end(), colors->Color(k)) == seen.end())
+            seen.push_back(colors->Color(k));
+    return static_cast<int>(seen.size());
+}
+
 } // namespace
 
 class DemoWindowTest : public QObject {
@@ -58,6 +97,73 @@ private:
         form->Settle();
         return form->Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
+    // The plot's window position in the grabbed client area.
+    QPoint PlotOrigin() const { return host->Widget(form->CP1)->pos(); }
+
+    // World position of pivot (i, j) with the plot's current ranges, as the pass
+    // computes it.
+    QPointF Pivot(int i, int j) const {
+        const TContourPlot* plot = form->CP1;
+        const double xLow = plot->ScaleX()->RangeLow(), xHigh = plot->ScaleX()->RangeHigh();
+        const double yLow = plot->ScaleY()->RangeLow(), yHigh = plot->ScaleY()->RangeHigh();
+        return {(xHigh - xLow) * (i - 1) / (plot->NumPivotsX() - 1) + xLow,
+                (yHigh - yLow) * (j - 1) / (plot->NumPivotsY() - 1) + yLow};
+    }
+
+    // Every z of the grid is the selected function at its pivot; in the colour surface
+    // the window pixel at a pivot (the lower left corner of its cell, drawn last) has
+    // the colour of its z.
+    void CheckGridAndPixels(int function) {
+        const TContourPlot* plot = form->CP1;
+        const int nx = plot->NumPivotsX(), ny = plot->NumPivotsY();
+        QCOMPARE(plot->ZMatrix()->NrOfColumns(), nx);
+        QCOMPARE(plot->ZMatrix()->NrOfRows(), ny);
+        for (int i = 1; i <= nx; ++i)
+            for (int j = 1; j <= ny; ++j) {
+                const QPointF at = Pivot(i, j);
+                const double expected = Function(function, at.x(), at.y());
+                const double z = plot->ZMatrix()->Elem(i, j);
+                if (std::abs(z - expected) > 1e-12 * std::max(1.0, std::abs(expected)))
+                    QFAIL(qPrintable(QString("z(%1, %2) = %3, expected %4")
+                                         .arg(i)
+                                         .arg(j)
+                                         .arg(z, 0, 'g', 17)
+                                         .arg(expected, 0, 'g', 17)));
+            }
+        if (plot->PlotMode() != cpmColorSurface) return;
+        // The renderer places pivot i at XLow + (i - 1) * DX and splits a cell into up
+        // to 5 x 5 sub-rectangles. The pixel just inside a cell from its lower left
+        // corner belongs to the first sub-rectangle, which has the colour of that
+        // corner's z, when that sub-rectangle is at least 2 pixels across (so the check
+        // does not hang on how a position halfway between two pixels is rounded). A
+        // masked cell is left to the background.
+        const QImage image = Grab();
+        const QPoint origin = PlotOrigin();
+        const double xLow = plot->ScaleX()->RangeLow(), yLow = plot->ScaleY()->RangeLow();
+        const double dx = (plot->ScaleX()->RangeHigh() - xLow) / (nx - 1);
+        const double dy = (plot->ScaleY()->RangeHigh() - yLow) / (ny - 1);
+        int checked = 0;
+        for (int i = 1; i < nx; i += std::max(1, nx / 7))
+            for (int j = 1; j < ny; j += std::max(1, ny / 5)) {
+                const double x = xLow + (i - 1) * dx, y = yLow + (j - 1) * dy;
+                int px0 = 0, py0 = 0, px1 = 0, py1 = 0, qx = 0, qy = 0;
+                plot->WorldToPixel(1, x, y, px0, py0);
+                plot->WorldToPixel(1, x + dx, y + dy, px1, py1);
+                const int na = std::clamp(std::abs(px1 - px0), 1, 5);
+                const int nb = std::clamp(std::abs(py0 - py1), 1, 5);
+                plot->WorldToPixel(1, x + dx / na, y + dy / nb, qx, qy);
+                if (qx - px0 < 2 || py0 - qy < 2) continue;
+                ++checked;
+                const QRgb expected = plot->MaskMatrix()->Elem(i, j) == 0
+                                          ? SurfaceColour(plot, plot->ZMatrix()->Elem(i, j))
+                                          : Rgb(plot->ChartColor());
+                QCOMPARE(Hex(PixelAt(image, origin.x() + px0 + 1, origin.y() + py0 - 1)),
+                         Hex(expected));
+            }
+        if (plot->DataWidth() / (nx - 1) >= 15 && plot->DataHeight() / (ny - 1) >= 15)
+            QVERIFY(checked >= 2);
+    }
+
     void ClickItem(TQtRadioGroup* group, int index) {
         QRadioButton* button = group->Button(index);
         QVERIFY(button != nullptr);
@@ -142,7 +248,8 @@ private slots:
         QVERIFY(!host->Widget(form->NLabIsoDist) || !host->Widget(form->NLabIsoDist)->isVisible());
         QCOMPARE(form->NLabLowCol->Value(), -10.0);
         QCOMPARE(form->NLabHighCol->Value(), 10.0);
-        QCOMPARE(form->PBar1->Value(), 10.0);
+        // The stored 10 is replaced by the reports of the first pass, the last being 100.
+        QCOMPARE(form->PBar1->Value(), 100.0);
         QCOMPARE(form->CP1->MouseAction(), maPan);
         QCOMPARE(form->CP1->CrossHair()->Mode(), chOff);
     }
@@ -211,9 +318,9 @@ private slots:
         QTest::addColumn<uint>("colour");
         QTest::newRow("panel face") << QPoint(700, 20) << uint(Rgb(clBtnFace));
         QTest::newRow("plot surround") << QPoint(5, 175) << uint(Rgb(clMoneyGreen));
-        QTest::newRow("plot data area") << QPoint(300, 350) << uint(Rgb(clWhite));
-        QTest::newRow("progress bar at 10 %") << QPoint(350, 146) << uint(Rgb(clBlue));
-        QTest::newRow("progress bar beyond") << QPoint(500, 146) << uint(Rgb(clSilver));
+        QTest::newRow("progress bar full after the first pass")
+            << QPoint(350, 146) << uint(Rgb(clBlue));
+        QTest::newRow("progress bar's right end") << QPoint(585, 146) << uint(Rgb(clBlue));
         QTest::newRow("legend background") << QPoint(590, 245) << uint(Rgb(clSilver));
         QTest::newRow("Iso High field") << QPoint(676, 192) << uint(Rgb(clBtnFace));
     }
@@ -335,6 +442,390 @@ private slots:
         action.target = target.toStdString();
         action.item = item.toStdString();
         QVERIFY_THROWS_EXCEPTION(demo::EDemoUsage, form->Replay(action));
+    }
+
+    // --- the plot ----------------------------------------------------------------------
+
+    void plotStartsWithItsStoredValues() {
+        const TContourPlot* plot = form->CP1;
+        // NumPivotsX 12 and NumPivotsY 8 are replaced by PivotResolution 60 on the data
+        // area of 526 x 333 pixels.
+        QCOMPARE(plot->DataWidth(), 526);
+        QCOMPARE(plot->DataHeight(), 333);
+        QCOMPARE(plot->NumPivotsX(), 13);
+        QCOMPARE(plot->NumPivotsY(), 9);
+        QCOMPARE(plot->PivotResolution(), 65);
+        QCOMPARE(plot->IsoLow(), -10.0);
+        QCOMPARE(plot->IsoHigh(), 10.0);
+        QCOMPARE(plot->IsoDist(), 0.5);
+        QCOMPARE(int(plot->PlotMode()), int(cpmColorSurface));
+        QVERIFY(plot->AttachedColorScale() == form->ColScl);
+        QCOMPARE(plot->ScaleX()->RangeLow(), -5.2);
+        QCOMPARE(plot->ScaleX()->RangeHigh(), 20.0);
+        QCOMPARE(plot->ScaleY()->RangeLow(), -5.2);
+        QCOMPARE(plot->ScaleY()->RangeHigh(), 5.2);
+        QCOMPARE(plot->ScaleY()->DateFormat()->DateSeparator(), '-');
+        QCOMPARE(int(plot->ScaleX()->DateFormat()->DateForTime()), int(dtOnePerDay));
+        QVERIFY(!plot->DataDirty());
+        // The legend keeps its own stored range until the iso range first changes.
+        QCOMPARE(form->ColScl->ScaleRangeLow(), -10.0);
+        QCOMPARE(form->ColScl->ScaleRangeHigh(), 10.0);
+        CheckGridAndPixels(0);
+    }
+
+    void surfaceEndsTakeTheEndColours() {
+        // "Saddle" over -5.2..20 x -5.2..5.2: far above IsoHigh at the top right, far
+        // below IsoLow at the bottom right.
+        const QImage image = Grab();
+        const TColorArray* colors = form->CP1->ColorArray();
+        QCOMPARE(Hex(PixelAt(image, 540, 200)), Hex(Rgb(colors->Color(colors->Size()))));
+        QCOMPARE(Hex(PixelAt(image, 540, 200)), Hex(Rgb(ColorMapRainbow.back())));
+        QCOMPARE(Hex(PixelAt(image, 540, 510)), Hex(Rgb(colors->Color(1))));
+    }
+
+    void functionItems_data() {
+        QTest::addColumn<int>("item");
+        QTest::newRow("Gaussian Peak") << 1;
+        QTest::newRow("Sin/Cos Pattern") << 2;
+        QTest::newRow("Saddle+Gauss") << 3;
+        QTest::newRow("Saddle") << 0;
+    }
+    void functionItems() {
+        QFETCH(int, item);
+        // A mask the grid keeps is not touched by a new function: its cell stays
+        // unrendered (checked with the pixels below).
+        form->CP1->MaskMatrix()->SetElem(2, 3, 1);
+        if (item == 0) ClickItem(form->RGFunction, 1);
+        ClickItem(form->RGFunction, item);
+        QCOMPARE(form->RGFunction->ItemIndex(), item);
+        QCOMPARE(form->CP1->NumPivotsX(), 13);
+        QCOMPARE(form->CP1->NumPivotsY(), 9);
+        QCOMPARE(form->CP1->ScaleX()->RangeHigh(), 20.0);
+        QCOMPARE(int(form->CP1->MaskMatrix()->Elem(2, 3)), 1);
+        CheckGridAndPixels(item);
+    }
+
+    void saddleGaussFarAwayStillPaints() {
+        // Far below y = 4 the exponential overflows; the plot still gets numbers.
+        ClickItem(form->RGFunction, 3);
+        form->CP1->SetRange(1000, -3000, 1100, -2900);
+        form->Settle();
+        QVERIFY(!form->CP1->DataDirty());
+        QVERIFY(host->ExceptionMessages().empty());
+        for (int i = 1; i <= form->CP1->NumPivotsX(); ++i)
+            QVERIFY(std::isfinite(form->CP1->ZMatrix()->Elem(i, 1)));
+        QCOMPARE(Hex(PixelAt(Grab(), 300, 350)), Hex(Rgb(form->CP1->ColorArray()->Color(1))));
+    }
+
+    void plotTypeItems_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("isoDistShown");
+        QTest::addColumn<bool>("legendShown");
+        QTest::newRow("Dots") << 0 << true << true;
+        QTest::newRow("Monochrome Dots") << 1 << true << false;
+        QTest::newRow("Color Surface") << 2 << false << true;
+    }
+    void plotTypeItems() {
+        QFETCH(int, item);
+        QFETCH(bool, isoDistShown);
+        QFETCH(bool, legendShown);
+        if (item == 2) ClickItem(form->RadioGroup1, 1);
+        ClickItem(form->RadioGroup1, item);
+        QCOMPARE(int(form->CP1->PlotMode()), item);
+        QCOMPARE(form->SBarIsoDist->Visible(), isoDistShown);
+        QCOMPARE(form->NLabIsoDist->Visible(), isoDistShown);
+        QCOMPARE(form->ColScl->Visible(), legendShown);
+        QCOMPARE(form->SBarIsoDist->isVisible(), isoDistShown);
+        QWidget* isoDist = host->Widget(form->NLabIsoDist);
+        QCOMPARE(isoDist != nullptr && isoDist->isVisible(), isoDistShown);
+        QWidget* legend = host->Widget(form->ColScl);
+        QCOMPARE(legend != nullptr && legend->isVisible(), legendShown);
+
+        const QImage image = Grab();
+        const QRect data(40 + 1, 169 + 25 + 1, 524, 331);
+        const TColorArray* colors = form->CP1->ColorArray();
+        const int white = CountColour(image, data, Rgb(clWhite));
+        if (item == 2) {
+            QCOMPARE(white, 0);
+            CheckGridAndPixels(0);
+        } else {
+            // Dots on white: mostly background, iso-level dots between.
+            QVERIFY2(white > data.width() * data.height() * 8 / 10,
+                     qPrintable(QString::number(white)));
+            QVERIFY(white < data.width() * data.height());
+        }
+        if (item == 1) {
+            // Every dot has the first colour.
+            const int first = CountColour(image, data, Rgb(colors->Color(1)));
+            QCOMPARE(first + white, data.width() * data.height());
+            QVERIFY(first > 200);
+        }
+        // Where the legend was, the panel shows through when it is hidden.
+        const QRgb underLegend = PixelAt(image, 590, 245);
+        QCOMPARE(Hex(underLegend), Hex(Rgb(legendShown ? clSilver : clBtnFace)));
+    }
+
+    void colorMapItems_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("distinct");
+        QTest::addColumn<uint>("first");
+        QTest::addColumn<uint>("last");
+        QTest::newRow("Gray") << 0 << 11 << uint(0x000000) << uint(0xFFFFFF);
+        QTest::newRow("Geo 1") << 1 << 11 << uint(ColorMapGeo1.front())
+                               << uint(ColorMapGeo1.back());
+        QTest::newRow("Geo 2") << 2 << 11 << uint(ColorMapGeo2.front())
+                               << uint(ColorMapGeo2.back());
+        QTest::newRow("Rainbow") << 3 << 11 << uint(ColorMapRainbow.front())
+                                 << uint(ColorMapRainbow.back());
+        // Continuous: many colours, the first one just past the first key.
+        QTest::newRow("Spectrum") << 4 << -1 << uint(0) << uint(ColorMapRainbow.back());
+    }
+    void colorMapItems() {
+        QFETCH(int, item);
+        QFETCH(int, distinct);
+        QFETCH(uint, first);
+        QFETCH(uint, last);
+        // Through "Gray" first, so that "Spectrum" is a change as well.
+        ClickItem(form->RGColorMap, item == 0 ? 3 : 0);
+        ClickItem(form->RGColorMap, item);
+        const TColorArray* colors = form->CP1->ColorArray();
+        QCOMPARE(colors->Size(), 1000);
+        if (distinct > 0) {
+            QCOMPARE(DistinctColours(colors), distinct);
+            QCOMPARE(Hex(colors->Color(1)), Hex(first));
+        } else {
+            QVERIFY(DistinctColours(colors) > 500);
+        }
+        QCOMPARE(Hex(colors->Color(1000)), Hex(last));
+        // The legend follows: the same colours and the plot's iso range.
+        const TColorArray* legend = form->ColScl->ColorArray();
+        for (int k = 1; k <= colors->Size(); k += 37)
+            QCOMPARE(Hex(legend->Color(k)), Hex(colors->Color(k)));
+        QCOMPARE(form->ColScl->ColorLow(), -10.0);
+        QCOMPARE(form->ColScl->ColorHigh(), 10.0);
+        CheckGridAndPixels(0);
+        // The legend's bar shows the top colour at its top end (vertical, margins 16).
+        const QImage image = Grab();
+        const QPoint legendAt = host->Widget(form->ColScl)->mapTo(form->Window(), QPoint(0, 0));
+        const QRgb top = PixelAt(image, legendAt.x() + 22, legendAt.y() + 18);
+        int entry = legend->Size();
+        while (entry > 0 && (Rgb(legend->Color(entry)) & 0xFFFFFF) != top)
+            --entry;
+        QVERIFY2(entry >= legend->Size() * 97 / 100, qPrintable(Hex(top)));
+    }
+
+    void pivotResolutionItems_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("nx");
+        QTest::addColumn<int>("ny");
+        // The data area is 526 x 333: x gets V div 5 + 1, y round(V / 5 * 333 / 526) + 1.
+        QTest::newRow("10") << 0 << 3 << 2;
+        QTest::newRow("20") << 1 << 5 << 4;
+        QTest::newRow("50") << 2 << 11 << 7;
+        QTest::newRow("100") << 3 << 21 << 14;
+        QTest::newRow("200") << 4 << 41 << 26;
+        QTest::newRow("500") << 5 << 101 << 64;
+        QTest::newRow("1000") << 6 << 201 << 128;
+        QTest::newRow("2000") << 7 << 401 << 254;
+    }
+    void pivotResolutionItems() {
+        QFETCH(int, item);
+        QFETCH(int, nx);
+        QFETCH(int, ny);
+        // "50" is the stored selection: picking it needs another item first.
+        if (item == 2) ClickItem(form->RGPivotNum, 0);
+        ClickItem(form->RGPivotNum, item);
+        QCOMPARE(form->CP1->NumPivotsX(), nx);
+        QCOMPARE(form->CP1->NumPivotsY(), ny);
+        QCOMPARE(form->CP1->MaskMatrix()->NrOfColumns(), nx);
+        QVERIFY(!form->CP1->DataDirty());
+        CheckGridAndPixels(0);
+    }
+
+    void isoScrollBars_data() {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<double>("isoLow");
+        QTest::addColumn<double>("isoHigh");
+        QTest::addColumn<double>("lowLabel");
+        QTest::addColumn<double>("highLabel");
+        QTest::newRow("Iso Low inside") << "SBarIsoStart" << -55 << -5.5 << 10.0 << -5.5 << 10.0;
+        QTest::newRow("Iso High inside") << "SBarIsoHigh" << 25 << -10.0 << 2.5 << -10.0 << 2.5;
+        QTest::newRow("Iso Low to its minimum")
+            << "SBarIsoStart" << -200 << -20.0 << 10.0 << -20.0 << 10.0;
+        // Crossing over: the plot moves the other end; its bar and label stay.
+        QTest::newRow("Iso Low above Iso High")
+            << "SBarIsoStart" << 150 << 15.0 << 16.0 << 15.0 << 10.0;
+        QTest::newRow("Iso Low onto Iso High")
+            << "SBarIsoStart" << 100 << 10.0 << 11.0 << 10.0 << 10.0;
+        QTest::newRow("Iso High below Iso Low")
+            << "SBarIsoHigh" << -150 << -16.0 << -15.0 << -10.0 << -15.0;
+        QTest::newRow("Iso High onto Iso Low")
+            << "SBarIsoHigh" << -100 << -11.0 << -10.0 << -10.0 << -10.0;
+    }
+    void isoScrollBars() {
+        QFETCH(QString, bar);
+        QFETCH(int, position);
+        QFETCH(double, isoLow);
+        QFETCH(double, isoHigh);
+        QFETCH(double, lowLabel);
+        QFETCH(double, highLabel);
+        const QImage before = Grab();
+        TQtScrollBar* scroll = form->ScrollBar(bar.toStdString());
+        scroll->SetPosition(position);
+        form->Settle();
+        QCOMPARE(form->CP1->IsoLow(), isoLow);
+        QCOMPARE(form->CP1->IsoHigh(), isoHigh);
+        QCOMPARE(form->NLabLowCol->Value(), lowLabel);
+        QCOMPARE(form->NLabHighCol->Value(), highLabel);
+        QCOMPARE(form->SBarIsoStart->Position(), bar == "SBarIsoStart" ? position : -100);
+        QCOMPARE(form->SBarIsoHigh->Position(), bar == "SBarIsoHigh" ? position : 100);
+        // The legend follows the plot's iso range.
+        QCOMPARE(form->ColScl->ColorLow(), isoLow);
+        QCOMPARE(form->ColScl->ColorHigh(), isoHigh);
+        QCOMPARE(form->ColScl->ScaleRangeLow(), isoLow);
+        QCOMPARE(form->ColScl->ScaleRangeHigh(), isoHigh);
+        CheckGridAndPixels(0);
+        // The moved bar's label shows its new number: its field differs from before.
+        TNumLab* label = bar == "SBarIsoStart" ? form->NLabLowCol : form->NLabHighCol;
+        const QImage after = Grab();
+        const QPoint at = host->Widget(label)->mapTo(form->Window(), QPoint(0, 0));
+        const QRect field(at.x() + 82, at.y() + 2, 52, 21);
+        QVERIFY(before.copy(field) != after.copy(field));
+        QVERIFY(label->Visible());
+    }
+
+    void scrollBarArrowStepsByOne_data() {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<double>("value");
+        QTest::newRow("Iso Low right arrow") << "SBarIsoStart" << true << -9.9;
+        QTest::newRow("Iso High left arrow") << "SBarIsoHigh" << false << 9.9;
+    }
+    void scrollBarArrowStepsByOne() {
+        QFETCH(QString, bar);
+        QFETCH(bool, right);
+        QFETCH(double, value);
+        TQtScrollBar* scroll = form->ScrollBar(bar.toStdString());
+        // The arrow buttons sit at the ends of the bar, as wide as it is high.
+        const QPoint arrow(right ? scroll->width() - scroll->height() / 2 : scroll->height() / 2,
+                           scroll->height() / 2);
+        QTest::mouseClick(scroll, Qt::LeftButton, Qt::NoModifier, arrow);
+        form->Settle();
+        const bool low = bar == "SBarIsoStart";
+        QCOMPARE(low ? form->CP1->IsoLow() : form->CP1->IsoHigh(), value);
+        QCOMPARE(low ? form->NLabLowCol->Value() : form->NLabHighCol->Value(), value);
+    }
+
+    void isoDistanceScrollBar_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<double>("isoDist");
+        QTest::newRow("inside") << 123 << 1.23;
+        QTest::newRow("minimum") << 10 << 0.1;
+        QTest::newRow("maximum") << 500 << 5.0;
+        QTest::newRow("beyond the maximum") << 900 << 5.0;
+    }
+    void isoDistanceScrollBar() {
+        QFETCH(int, position);
+        QFETCH(double, isoDist);
+        ClickItem(form->RadioGroup1, 0);
+        const int dotsBefore = CountColour(Grab(), QRect(41, 195, 524, 331), Rgb(clWhite));
+        form->SBarIsoDist->SetPosition(position);
+        form->Settle();
+        QCOMPARE(form->CP1->IsoDist(), isoDist);
+        QCOMPARE(form->NLabIsoDist->Value(), isoDist);
+        // A wider distance draws fewer dots (more white), a narrower one more.
+        const int dotsAfter = CountColour(Grab(), QRect(41, 195, 524, 331), Rgb(clWhite));
+        if (isoDist > 0.5)
+            QVERIFY(dotsAfter > dotsBefore);
+        else
+            QVERIFY(dotsAfter < dotsBefore);
+    }
+
+    void zoomOneToOneReestimatesTheGrid() {
+        ClickItem(form->RGFunction, 1);
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        form->Settle();
+        QCOMPARE(form->CP1->ZMatrix()->Elem(1, 1), Function(1, -5, -5));
+        CheckGridAndPixels(1);
+        // Once more on ranges already at 1:1: the grid is estimated again.
+        int calls = 0;
+        form->CP1->SetOnEstimateZVal(
+            [&](TObject* sender, double x, double y, int i, int j, double& z, std::uint8_t& mask) {
+                ++calls;
+                form->CP1EstimateZVal(sender, x, y, i, j, z, mask);
+            });
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        form->Settle();
+        QCOMPARE(calls, 13 * 9);
+        QCOMPARE(form->CP1->ScaleX()->RangeLow(), -5.0);
+    }
+
+    void panDragMovesTheRanges() {
+        // Pan: the first move with the button held anchors the drag; the rest of the
+        // way (70 of the 80 pixels) moves the ranges by as many pixels of the data area
+        // (525 x 332 inside the shadow).
+        form->DragOnPlot(100, 100, 180, 130, 8);
+        const double dx = 25.2 * 70 / 525, dy = 10.4 * (130 - 100 - 3) / 332.0;
+        QCOMPARE(form->CP1->ScaleX()->RangeLow(), -5.2 - dx);
+        QCOMPARE(form->CP1->ScaleX()->RangeHigh(), 20 - dx);
+        QVERIFY(std::abs(form->CP1->ScaleY()->RangeLow() - (-5.2 + dy)) < 1e-12);
+        QVERIFY(std::abs(form->CP1->ScaleY()->RangeHigh() - (5.2 + dy)) < 1e-12);
+        // The last step's repaint estimated the grid for the new ranges (the zoom-pan
+        // event that follows it marks the data dirty again, for the next paint).
+        CheckGridAndPixels(0);
+    }
+
+    void zoomWindowDragSetsTheRanges() {
+        ClickItem(form->RGMouseAction, 1);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        form->CP1->PixelToWorld(1, 100, 80, x0, y0);
+        form->CP1->PixelToWorld(1, 300, 250, x1, y1);
+        form->DragOnPlot(100, 80, 300, 250, 6);
+        QCOMPARE(form->CP1->ScaleX()->RangeLow(), x0);
+        QCOMPARE(form->CP1->ScaleX()->RangeHigh(), x1);
+        QCOMPARE(form->CP1->ScaleY()->RangeLow(), y1);
+        QCOMPARE(form->CP1->ScaleY()->RangeHigh(), y0);
+        QVERIFY(!form->CP1->DataDirty());
+        CheckGridAndPixels(0);
+    }
+
+    void progressBarMovesDuringAPass() {
+        // Records what the progress bar's window paints while one pass at "2000" (401
+        // columns, a report every 4th) runs: the fill of its surface at each paint.
+        struct Recorder : QObject {
+            DemoWindowTest* test;
+            std::vector<double> values; // the bar's value at each paint
+            std::vector<int> filled;    // blue pixels across its middle row
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint && test->form->CP1->PassRunning()) {
+                    values.push_back(test->form->PBar1->Value());
+                    TBitmap* surface = test->form->PBar1->Surface();
+                    const std::uint32_t* row = surface->ScanLine(surface->Height() / 2);
+                    int blue = 0;
+                    for (int x = 0; x < surface->Width(); ++x)
+                        if ((row[x] & 0xFFFFFF) == (Rgb(clBlue) & 0xFFFFFF)) ++blue;
+                    filled.push_back(blue);
+                }
+                return false;
+            }
+        } recorder;
+        recorder.test = this;
+        QWidget* bar = host->Widget(form->PBar1);
+        bar->installEventFilter(&recorder);
+        ClickItem(form->RGPivotNum, 7);
+        bar->removeEventFilter(&recorder);
+        QCOMPARE(form->CP1->NumPivotsX(), 401);
+        const auto& v = recorder.values;
+        QVERIFY2(v.size() >= 50, qPrintable(QString::number(v.size())));
+        QVERIFY(std::is_sorted(v.begin(), v.end()));
+        QVERIFY2(v.front() <= 5, qPrintable(QString::number(v.front())));
+        QVERIFY2(v.back() >= 95, qPrintable(QString::number(v.back())));
+        // What the window shows grows with the value.
+        QVERIFY(std::is_sorted(recorder.filled.begin(), recorder.filled.end()));
+        QVERIFY2(recorder.filled.front() < recorder.filled.back() / 5,
+                 qPrintable(
+                     QString("%1 .. %2").arg(recorder.filled.front()).arg(recorder.filled.back())));
     }
 
     // --- host services -----------------------------------------------------------------

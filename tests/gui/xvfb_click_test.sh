@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real demo on its own Xvfb display, waits for the painted window, clicks
-# "Drag Crosshair" with the real mouse (xdotool) and checks the screen: no silver pixel
-# in the plot's data area before the click, the plot's dotted silver crosshair after it.
+# "Drag Crosshair" with the real mouse (xdotool) and checks the screen: the plot's
+# surface, no silver pixel in its data area before the click, the plot's dotted silver
+# crosshair after it.
 # The screen is read from Xvfb's frame buffer file (XWD format).
 #   xvfb_click_test.sh DEMO_PROGRAM WORK_DIR
 set -euo pipefail
@@ -49,12 +50,16 @@ for attempt in range(100):
         at = base + (wy + y) * bpl + (wx + x) * 4
         return struct.unpack("<I" if order == 0 else ">I", data[at:at + 4])[0] & 0xFFFFFF
     surround = pixel(5, 175)
+    # The contour plot's surface: "Saddle" far above IsoHigh at the top right takes the
+    # last colour of the rainbow map.
+    surface = pixel(540, 200)
     silver = sum(pixel(x, y) == 0xC0C0C0 for y in range(196, 516) for x in range(42, 522))
-    if surround == 0xC0DCC0 and lo <= silver <= hi:
+    if surround == 0xC0DCC0 and surface == 0x400000 and lo <= silver <= hi:
         print("silver pixels in the plot:", silver)
         sys.exit(0)
     time.sleep(0.1)
-print("surround %06X, silver pixels %d, wanted %d..%d" % (surround, silver, lo, hi))
+print("surround %06X, surface %06X, silver pixels %d, wanted %d..%d" %
+      (surround, surface, silver, lo, hi))
 sys.exit(1)
 PY
 }
