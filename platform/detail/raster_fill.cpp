@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace vcl::raster {
@@ -103,28 +104,49 @@ struct ScanEdge {
     }
 };
 
-// Walks the rows [firstRow, endRow) of a polygon under the even-odd rule with an active
-// edge list, handing each row's crossing pairs [xa, xb) to addSpan in column order.
-// Crossings are clamped to [lo, hi], just outside the clip, so that they fit 64 bits and
-// still pair up.
+// A buffer of n elements that lives on the stack when n is at most N, as it is for the
+// usual small polygons and bitmaps, and on the heap otherwise. The elements start
+// uninitialised when they are of a trivial type.
+template <typename T, std::size_t N>
+class SmallBuffer {
+public:
+    explicit SmallBuffer(std::size_t n) {
+        if (n > N) heap_.resize(n);
+        data_ = n > N ? heap_.data() : local_.data();
+    }
+    SmallBuffer(const SmallBuffer&) = delete;
+    SmallBuffer& operator=(const SmallBuffer&) = delete;
+
+    T& operator[](std::size_t i) { return data_[i]; }
+    T* data() { return data_; }
+
+private:
+    std::array<T, N> local_;
+    std::vector<T> heap_;
+    T* data_;
+};
+
+// The row masks of a band of rows are kept within this many 64-bit words, so that they
+// stay in the cache however large the polygon.
+constexpr std::size_t kBandWords = 4096;
+
+// Walks the rows [firstRow, endRow) of a polygon under the even-odd rule, handing each
+// row's covered runs [xa, xb) of the columns [left, right) to addSpan, row by row and in
+// column order.
+//
+// The crossings are not sorted: each edge in turn walks its rows and flips the bit of
+// its column in a mask of the row, so that two crossings on one column cancel, and the
+// set bits of a row, read in order, are where it enters and leaves the interior. That
+// gives the spans [c0, c1), [c2, c3), ... of the sorted crossings c0 <= c1 <= ..., with
+// touching spans joined. A crossing left of `left` flips the first column, as it changes
+// every column inside; one at or right of `right` lands on a spare bit past the end and
+// changes none. Tall polygons are walked in bands of rows, each edge resuming where it
+// stopped.
 template <typename Int, typename AddSpan>
 void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t firstRow,
-                 std::int64_t endRow, std::int64_t lo, std::int64_t hi, AddSpan addSpan) {
+                 std::int64_t endRow, std::int64_t left, std::int64_t right, AddSpan addSpan) {
     const Int unit = Int{1} << shift;
-    // Small polygons, the usual case, keep their edges on the stack.
-    constexpr std::size_t kLocal = 16;
-    std::array<ScanEdge<Int>, kLocal> localEdges;
-    std::array<std::uint64_t, kLocal> localActive;
-    std::vector<ScanEdge<Int>> heapEdges;
-    std::vector<std::uint64_t> heapActive;
-    std::span<ScanEdge<Int>> edgeStore = localEdges;
-    std::span<std::uint64_t> activeStore = localActive;
-    if (points.size() > kLocal) {
-        heapEdges.resize(points.size());
-        heapActive.resize(points.size());
-        edgeStore = heapEdges;
-        activeStore = heapActive;
-    }
+    SmallBuffer<ScanEdge<Int>, 16> edgeStore(points.size());
     std::size_t edgeCount = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         FixedPoint top = points[i];
@@ -146,74 +168,85 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
         e.stepRem = dx * unit - e.stepQ * e.den;
         edgeStore[edgeCount++] = e;
     }
-    const std::span<ScanEdge<Int>> edges = edgeStore.first(edgeCount);
-    std::sort(edges.begin(), edges.end(), [](const ScanEdge<Int>& a, const ScanEdge<Int>& b) {
-        return a.firstRow < b.firstRow;
-    });
+    const std::span<ScanEdge<Int>> edges(edgeStore.data(), edgeCount);
 
-    // The active edges, each as one sort key: its column (less lo, so 0 <= c <= hi - lo
-    // < 2^32) in the high half and its index into `edges` in the low half. The list stays
-    // in the column order of the last row, which changes little from row to row, so an
-    // insertion sort of plain integers is close to linear.
-    auto keyOf = [&edges, lo, hi](std::size_t i) {
-        const auto column =
-            static_cast<std::uint64_t>(std::clamp<Int>(edges[i].Column(), lo, hi) - lo);
-        return column << 32 | i;
-    };
-    std::size_t activeCount = 0;
-    std::size_t next = 0;
-    for (std::int64_t row = firstRow; row < endRow; ++row) {
-        for (; next < edges.size() && edges[next].firstRow == row; ++next)
-            activeStore[activeCount++] = keyOf(next);
-        const std::span<std::uint64_t> active = activeStore.first(activeCount);
-        for (std::size_t i = 1; i < active.size(); ++i) {
-            const std::uint64_t moving = active[i];
-            std::size_t j = i;
-            for (; j > 0 && moving < active[j - 1]; --j)
-                active[j] = active[j - 1];
-            active[j] = moving;
+    // Bit b of a row's mask is column left + b; bit `width` is the spare one.
+    const auto width = static_cast<std::size_t>(right - left);
+    const std::size_t words = width / 64 + 1;
+    const std::uint64_t lastWordBits = (std::uint64_t{1} << (width % 64)) - 1;
+    const auto bandRows = static_cast<std::int64_t>(
+        std::min<std::uint64_t>(std::max<std::size_t>(kBandWords / words, 1),
+                                static_cast<std::uint64_t>(endRow - firstRow)));
+    const std::size_t maskWords = static_cast<std::size_t>(bandRows) * words;
+    SmallBuffer<std::uint64_t, 256> masks(maskWords);
+    std::fill_n(masks.data(), maskWords, std::uint64_t{0});
+    for (std::int64_t bandTop = firstRow; bandTop < endRow; bandTop += bandRows) {
+        const std::int64_t bandEnd = std::min(bandTop + bandRows, endRow);
+        for (ScanEdge<Int>& edge : edges) {
+            if (edge.firstRow >= bandEnd || edge.endRow <= bandTop) continue;
+            // The walk runs on a copy, which the compiler keeps in registers.
+            ScanEdge<Int> e = edge;
+            std::uint64_t* mask =
+                masks.data() + static_cast<std::size_t>(e.firstRow - bandTop) * words;
+            const std::int64_t stop = std::min(e.endRow, bandEnd);
+            for (std::int64_t row = e.firstRow; row < stop; ++row, mask += words) {
+                const auto bit =
+                    static_cast<std::size_t>(std::clamp<Int>(e.Column(), left, right) - left);
+                mask[bit / 64] ^= std::uint64_t{1} << (bit % 64);
+                e.Step();
+            }
+            e.firstRow = stop;
+            edge = e;
         }
-        for (std::size_t i = 0; i + 1 < active.size(); i += 2)
-            addSpan(row, lo + static_cast<std::int64_t>(active[i] >> 32),
-                    lo + static_cast<std::int64_t>(active[i + 1] >> 32));
-        // Drop the edges that end here and step the others to the next row.
-        std::size_t kept = 0;
-        for (const std::uint64_t key : active) {
-            const std::size_t i = key & 0xFFFFFFFFu;
-            if (row + 1 >= edges[i].endRow) continue;
-            edges[i].Step();
-            active[kept++] = keyOf(i);
+        std::uint64_t* mask = masks.data();
+        for (std::int64_t row = bandTop; row < bandEnd; ++row, mask += words) {
+            mask[words - 1] &= lastWordBits;
+            bool inside = false;
+            std::int64_t runStart = 0;
+            for (std::size_t w = 0; w < words; ++w) {
+                std::uint64_t bits = mask[w];
+                mask[w] = 0;
+                for (; bits != 0; bits &= bits - 1) {
+                    const std::int64_t column =
+                        left + static_cast<std::int64_t>(w * 64) + std::countr_zero(bits);
+                    if (inside) addSpan(row, runStart, column);
+                    runStart = column;
+                    inside = !inside;
+                }
+            }
+            if (inside) addSpan(row, runStart, right);
         }
-        activeCount = kept;
     }
 }
 
-// Scans a polygon over the rows [top, bottom) with crossings clamped to just outside
-// the columns [left, right), in 64-bit arithmetic where that is exact.
+// Scans a polygon over the rows [top, bottom) and the columns [left, right), in 64-bit
+// arithmetic where that is exact.
 template <typename AddSpan>
 void ScanPolygonIn(std::span<const FixedPoint> points, int shift, std::int64_t top,
                    std::int64_t bottom, std::int64_t left, std::int64_t right, AddSpan addSpan) {
     if (points.size() < 3 || top >= bottom || left >= right) return;
-    std::int64_t minY = points[0].y;
-    std::int64_t maxY = points[0].y;
+    FixedPoint min = points[0];
+    FixedPoint max = points[0];
     for (const FixedPoint& p : points) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
     }
-    // Rows whose sample point y * unit lies in [minY, maxY).
-    const std::int64_t firstRow = std::max(CeilShift(minY, shift), top);
-    const std::int64_t endRow = std::min(CeilShift(maxY, shift), bottom);
-    if (firstRow >= endRow) return;
+    // Rows whose sample point y * unit lies in [min.y, max.y), and the columns the
+    // crossings can reach: each lies between the x of its edge's ends.
+    const std::int64_t firstRow = std::max(CeilShift(min.y, shift), top);
+    const std::int64_t endRow = std::min(CeilShift(max.y, shift), bottom);
+    const std::int64_t firstColumn = std::max(CeilShift(min.x, shift), left);
+    const std::int64_t endColumn = std::min(CeilShift(max.x, shift), right);
+    if (firstRow >= endRow || firstColumn >= endColumn) return;
     // Coordinates below 2^29 with at most 8 fraction bits keep every product of the
     // crossing formula below 2^62, so the usual shapes need no 128-bit arithmetic.
     constexpr std::int64_t kSmall = std::int64_t{1} << 29;
-    bool small = shift <= 8;
-    for (const FixedPoint& p : points)
-        small = small && p.x > -kSmall && p.x < kSmall && p.y > -kSmall && p.y < kSmall;
+    const bool small =
+        shift <= 8 && min.x > -kSmall && max.x < kSmall && min.y > -kSmall && max.y < kSmall;
     if (small)
-        ScanPolygon<std::int64_t>(points, shift, firstRow, endRow, left - 1, right + 1, addSpan);
+        ScanPolygon<std::int64_t>(points, shift, firstRow, endRow, firstColumn, endColumn, addSpan);
     else
-        ScanPolygon<i128>(points, shift, firstRow, endRow, left - 1, right + 1, addSpan);
+        ScanPolygon<i128>(points, shift, firstRow, endRow, firstColumn, endColumn, addSpan);
 }
 
 } // namespace

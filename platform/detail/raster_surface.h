@@ -60,17 +60,27 @@ constexpr std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t 
 
 // Stores `value` into dst[0..n). Written with 16-byte blocks because the optimiser does
 // not vectorise a plain loop of unknown length at -O2, and a scalar loop runs at a
-// quarter of the memory bandwidth.
+// quarter of the memory bandwidth. The last pixels and short runs are covered by two
+// stores that may overlap, rather than a loop whose exit cannot be foreseen.
 inline void FillPixels(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
     using Block = std::uint32_t __attribute__((vector_size(16)));
     const Block block = {value, value, value, value};
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::memcpy(dst + i, &block, sizeof block);
-        std::memcpy(dst + i + 4, &block, sizeof block);
+    if (n >= 4) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::memcpy(dst + i, &block, sizeof block);
+            std::memcpy(dst + i + 4, &block, sizeof block);
+        }
+        if (i + 4 <= n) std::memcpy(dst + i, &block, sizeof block);
+        if (i < n) std::memcpy(dst + n - 4, &block, sizeof block);
+        return;
     }
-    for (; i < n; ++i)
-        dst[i] = value;
+    if (n >= 2) {
+        std::memcpy(dst, &block, 2 * sizeof value);
+        std::memcpy(dst + n - 2, &block, 2 * sizeof value);
+    } else if (n == 1) {
+        dst[0] = value;
+    }
 }
 
 // Combines pen pixel `pixel` into the n pixels dst[0], dst[stride], ... through the
