@@ -20,10 +20,9 @@ using raster::RasterSurface;
 // The screen's aspect figures: square pixels, reported as 36 by 36 like a display.
 constexpr int kScreenAspect = 36;
 
-struct Vertex {
-    std::int64_t x;
-    std::int64_t y;
-};
+// A vertex in pixels: a fixed-point vertex without fraction bits, so that a path can be
+// handed to the area fills as it is.
+using Vertex = FixedPoint;
 
 // Nearest integer, halves up, as the platform rounds the corners of a pen band.
 std::int64_t RoundHalfUp(double v) {
@@ -137,22 +136,18 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
         path.push_back({p.X, p.Y});
     if (brush_.Style() == bsSolid) {
         RasterSurface surface(target_);
-        std::vector<FixedPoint> corners;
-        corners.reserve(points.size());
-        for (const TPoint& p : points)
-            corners.push_back({p.X, p.Y});
         const std::uint32_t pixel = PixelOf(brush_.Color());
         // Under a wide pen the brush shows only where the band leaves the interior free;
         // a 1-pixel outline is simply drawn over the interior.
         if (pen_.Style() != psClear && pen_.Width() > 1) {
             Coverage interior(surface);
-            interior.AddPolygon(corners, 0);
+            interior.AddPolygon(path, 0);
             Coverage band(surface);
             AddWidePath(band, path, true, pen_.Width());
             interior.Subtract(band);
             interior.Paint(surface, pixel, pen_.Mode());
         } else {
-            raster::FillPolygon(surface, corners, 0, pixel, pen_.Mode());
+            raster::FillPolygon(surface, path, 0, pixel, pen_.Mode());
         }
     }
     StrokePath(target_, pen_, brush_, path, true);

@@ -84,15 +84,18 @@ Int FloorDivPositive(Int num, Int den) {
 // walk keeps N(r) = q * den + rem with 0 <= rem < den and adds N(r + 1) - N(r) in the
 // same form, so each row costs an addition instead of a division and gives exactly the
 // column the division would.
+//
+// The fields have no initialisers, so that a stack buffer of edges costs nothing to set
+// up; the scan assigns every field of an edge it keeps.
 template <typename Int>
 struct ScanEdge {
-    std::int64_t firstRow = 0;
-    std::int64_t endRow = 0; // exclusive
-    Int q = 0;
-    Int rem = 0;
-    Int den = 1;
-    Int stepQ = 0;
-    Int stepRem = 0;
+    std::int64_t firstRow;
+    std::int64_t endRow; // exclusive
+    Int q;
+    Int rem;
+    Int den;
+    Int stepQ;
+    Int stepRem;
 
     Int Column() const { return q + (rem != 0 ? 1 : 0); }
     void Step() {
@@ -130,21 +133,21 @@ private:
 // stay in the cache however large the polygon.
 constexpr std::size_t kBandWords = 4096;
 
-// Walks the rows [firstRow, endRow) of a polygon under the even-odd rule, handing each
-// row's covered runs [xa, xb) of the columns [left, right) to addSpan, row by row and in
-// column order.
+// Walks the rows [firstRow, endRow) of a polygon under the even-odd rule over the columns
+// [left, right), and hands each row in turn to paintRow(row, left, right, flips).
 //
 // The crossings are not sorted: each edge in turn walks its rows and flips the bit of
-// its column in a mask of the row, so that two crossings on one column cancel, and the
-// set bits of a row, read in order, are where it enters and leaves the interior. That
-// gives the spans [c0, c1), [c2, c3), ... of the sorted crossings c0 <= c1 <= ..., with
-// touching spans joined. A crossing left of `left` flips the first column, as it changes
-// every column inside; one at or right of `right` lands on a spare bit past the end and
-// changes none. Tall polygons are walked in bands of rows, each edge resuming where it
-// stopped.
-template <typename Int, typename AddSpan>
+// its column in a mask of the row (bit b for column left + b), so that two crossings on
+// one column cancel, and the set bits of a row, read in order, are where it enters and
+// leaves the interior. That gives the spans [c0, c1), [c2, c3), ... of the sorted
+// crossings c0 <= c1 <= ..., with touching spans joined. A crossing left of `left` flips
+// the first column, as it changes every column inside; one at or right of `right` lands
+// on a spare bit past the end and changes none. paintRow gets the row's mask without the
+// spare bit and leaves it cleared for the next band. Tall polygons are walked in bands
+// of rows, each edge resuming where it stopped.
+template <typename Int, typename PaintRow>
 void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t firstRow,
-                 std::int64_t endRow, std::int64_t left, std::int64_t right, AddSpan addSpan) {
+                 std::int64_t endRow, std::int64_t left, std::int64_t right, PaintRow paintRow) {
     const Int unit = Int{1} << shift;
     SmallBuffer<ScanEdge<Int>, 16> edgeStore(points.size());
     std::size_t edgeCount = 0;
@@ -201,29 +204,79 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
         std::uint64_t* mask = masks.data();
         for (std::int64_t row = bandTop; row < bandEnd; ++row, mask += words) {
             mask[words - 1] &= lastWordBits;
-            bool inside = false;
-            std::int64_t runStart = 0;
-            for (std::size_t w = 0; w < words; ++w) {
-                std::uint64_t bits = mask[w];
-                mask[w] = 0;
-                for (; bits != 0; bits &= bits - 1) {
-                    const std::int64_t column =
-                        left + static_cast<std::int64_t>(w * 64) + std::countr_zero(bits);
-                    if (inside) addSpan(row, runStart, column);
-                    runStart = column;
-                    inside = !inside;
-                }
-            }
-            if (inside) addSpan(row, runStart, right);
+            paintRow(row, left, right, std::span<std::uint64_t>(mask, words));
         }
+    }
+}
+
+// Hands the covered runs of one row's flip mask (see ScanPolygon) over the columns
+// [left, right) to addSpan(row, xa, xb) in column order, clearing the mask.
+template <typename AddSpan>
+void ForEachRun(std::int64_t row, std::int64_t left, std::int64_t right,
+                std::span<std::uint64_t> flips, AddSpan addSpan) {
+    bool inside = false;
+    std::int64_t runStart = 0;
+    for (std::size_t w = 0; w < flips.size(); ++w) {
+        std::uint64_t bits = flips[w];
+        flips[w] = 0;
+        for (; bits != 0; bits &= bits - 1) {
+            const std::int64_t column =
+                left + static_cast<std::int64_t>(w * 64) + std::countr_zero(bits);
+            if (inside) addSpan(row, runStart, column);
+            runStart = column;
+            inside = !inside;
+        }
+    }
+    if (inside) addSpan(row, runStart, right);
+}
+
+// Stores `value` into the pixels dst[0..n) that one row's flip mask covers, clearing the
+// mask. A word of the mask becomes the coverage of its 64 pixels by a running XOR of its
+// bits, and the covered pixels are stored four at a time through a select, so that a
+// row of many short runs costs no branch per run.
+void StoreCovered(std::uint32_t* dst, std::size_t n, std::span<std::uint64_t> flips,
+                  std::uint32_t value) {
+    using Block = std::uint32_t __attribute__((vector_size(16)));
+    const Block fill = {value, value, value, value};
+    const Block laneBits = {1, 2, 4, 8};
+    std::uint64_t carry = 0; // all ones when the row is inside at the start of the word
+    for (std::size_t w = 0; w < flips.size(); ++w, dst += 64) {
+        std::uint64_t cover = flips[w];
+        flips[w] = 0;
+        cover ^= cover << 1;
+        cover ^= cover << 2;
+        cover ^= cover << 4;
+        cover ^= cover << 8;
+        cover ^= cover << 16;
+        cover ^= cover << 32;
+        cover ^= carry;
+        carry = std::uint64_t{0} - (cover >> 63);
+        const std::size_t count = std::min<std::size_t>(64, n - 64 * w);
+        if (cover == 0) continue;
+        if (cover == ~std::uint64_t{0}) {
+            FillPixels(dst, count, value);
+            continue;
+        }
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const auto lanes = static_cast<std::uint32_t>(cover >> i) & 15u;
+            const Block select =
+                reinterpret_cast<Block>((Block{lanes, lanes, lanes, lanes} & laneBits) != 0);
+            Block d;
+            std::memcpy(&d, dst + i, sizeof d);
+            d = (d & ~select) | (fill & select);
+            std::memcpy(dst + i, &d, sizeof d);
+        }
+        for (; i < count; ++i)
+            if ((cover >> i) & 1) dst[i] = value;
     }
 }
 
 // Scans a polygon over the rows [top, bottom) and the columns [left, right), in 64-bit
 // arithmetic where that is exact.
-template <typename AddSpan>
+template <typename PaintRow>
 void ScanPolygonIn(std::span<const FixedPoint> points, int shift, std::int64_t top,
-                   std::int64_t bottom, std::int64_t left, std::int64_t right, AddSpan addSpan) {
+                   std::int64_t bottom, std::int64_t left, std::int64_t right, PaintRow paintRow) {
     if (points.size() < 3 || top >= bottom || left >= right) return;
     FixedPoint min = points[0];
     FixedPoint max = points[0];
@@ -244,9 +297,10 @@ void ScanPolygonIn(std::span<const FixedPoint> points, int shift, std::int64_t t
     const bool small =
         shift <= 8 && min.x > -kSmall && max.x < kSmall && min.y > -kSmall && max.y < kSmall;
     if (small)
-        ScanPolygon<std::int64_t>(points, shift, firstRow, endRow, firstColumn, endColumn, addSpan);
+        ScanPolygon<std::int64_t>(points, shift, firstRow, endRow, firstColumn, endColumn,
+                                  paintRow);
     else
-        ScanPolygon<i128>(points, shift, firstRow, endRow, firstColumn, endColumn, addSpan);
+        ScanPolygon<i128>(points, shift, firstRow, endRow, firstColumn, endColumn, paintRow);
 }
 
 } // namespace
@@ -292,16 +346,38 @@ void Coverage::AddDot(std::int64_t x, std::int64_t y, int width) {
 
 void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
     ScanPolygonIn(points, shift, top_, bottom_, left_, right_,
-                  [this](std::int64_t y, std::int64_t x0, std::int64_t x1) { AddSpan(y, x0, x1); });
+                  [this](std::int64_t row, std::int64_t left, std::int64_t right,
+                         std::span<std::uint64_t> flips) {
+                      ForEachRun(row, left, right, flips,
+                                 [this](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                                     AddSpan(y, x0, x1);
+                                 });
+                  });
 }
 
 void FillPolygon(RasterSurface& surface, std::span<const FixedPoint> points, int shift,
                  std::uint32_t pixel, TPenMode mode) {
     const TRect clip = surface.Clip();
-    ScanPolygonIn(points, shift, clip.Top, clip.Bottom, clip.Left, clip.Right,
-                  [&surface, pixel, mode](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-                      surface.HSpan(x0, x1, y, pixel, mode);
-                  });
+    // The modes whose result does not depend on the destination store one value.
+    if (mode == pmCopy || mode == pmNotCopy || mode == pmBlack || mode == pmWhite) {
+        const std::uint32_t value = ApplyRop2(mode, pixel, 0);
+        ScanPolygonIn(points, shift, clip.Top, clip.Bottom, clip.Left, clip.Right,
+                      [&surface, value](std::int64_t row, std::int64_t left, std::int64_t right,
+                                        std::span<std::uint64_t> flips) {
+                          StoreCovered(surface.At(left, row),
+                                       static_cast<std::size_t>(right - left), flips, value);
+                      });
+        return;
+    }
+    ScanPolygonIn(
+        points, shift, clip.Top, clip.Bottom, clip.Left, clip.Right,
+        [&surface, pixel, mode](std::int64_t row, std::int64_t left, std::int64_t right,
+                                std::span<std::uint64_t> flips) {
+            ForEachRun(row, left, right, flips,
+                       [&surface, pixel, mode](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                           surface.HSpan(x0, x1, y, pixel, mode);
+                       });
+        });
 }
 
 void Coverage::Normalize() {
