@@ -142,9 +142,9 @@ constexpr std::size_t kBandWords = 4096;
 // leaves the interior. That gives the spans [c0, c1), [c2, c3), ... of the sorted
 // crossings c0 <= c1 <= ..., with touching spans joined. A crossing left of `left` flips
 // the first column, as it changes every column inside; one at or right of `right` lands
-// on a spare bit past the end and changes none. paintRow gets the row's mask without the
-// spare bit and leaves it cleared for the next band. Tall polygons are walked in bands
-// of rows, each edge resuming where it stopped.
+// on a spare bit past the last column, where it can only end a run at `right`. paintRow
+// leaves the row's mask cleared for the next band. Tall polygons are walked in bands of
+// rows, each edge resuming where it stopped.
 template <typename Int, typename PaintRow>
 void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t firstRow,
                  std::int64_t endRow, std::int64_t left, std::int64_t right, PaintRow paintRow) {
@@ -176,7 +176,6 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
     // Bit b of a row's mask is column left + b; bit `width` is the spare one.
     const auto width = static_cast<std::size_t>(right - left);
     const std::size_t words = width / 64 + 1;
-    const std::uint64_t lastWordBits = (std::uint64_t{1} << (width % 64)) - 1;
     const auto bandRows = static_cast<std::int64_t>(
         std::min<std::uint64_t>(std::max<std::size_t>(kBandWords / words, 1),
                                 static_cast<std::uint64_t>(endRow - firstRow)));
@@ -202,10 +201,8 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
             edge = e;
         }
         std::uint64_t* mask = masks.data();
-        for (std::int64_t row = bandTop; row < bandEnd; ++row, mask += words) {
-            mask[words - 1] &= lastWordBits;
+        for (std::int64_t row = bandTop; row < bandEnd; ++row, mask += words)
             paintRow(row, left, right, std::span<std::uint64_t>(mask, words));
-        }
     }
 }
 

@@ -157,25 +157,35 @@ std::int64_t RandomCoordinate(int range, int size, std::mt19937_64& random) {
     }
 }
 
-TEST(PolygonScan, EqualsTheRowByRowReferenceOnRandomPolygons) {
-    std::mt19937_64 random(20261222);
-    constexpr int kWidth = 37;
-    constexpr int kHeight = 23;
-    for (int caseNo = 0; caseNo < 6000; ++caseNo) {
+// Random polygons on bitmaps of one shape: the number of cases, the bitmap's size and
+// the largest number of vertices.
+struct PolygonScenario {
+    int cases;
+    int width;
+    int height;
+    std::size_t maxVertices;
+    std::uint64_t seed;
+};
+
+void ExpectRandomPolygonsMatchTheReference(const PolygonScenario& scenario) {
+    std::mt19937_64 random(scenario.seed);
+    const int width = scenario.width;
+    const int height = scenario.height;
+    for (int caseNo = 0; caseNo < scenario.cases; ++caseNo) {
         const int shift = caseNo % 3 == 2 ? 8 : 0;
         const int unit = 1 << shift;
         // Mostly shapes on and around the bitmap; some with vertices far away.
         const int range = caseNo % 10 < 6 ? 0 : caseNo % 10 < 8 ? 1 : caseNo % 10 == 8 ? 2 : 3;
-        const std::size_t count = 3 + random() % 14;
+        const std::size_t count = 3 + random() % (scenario.maxVertices - 2);
         std::vector<FixedPoint> points;
         for (std::size_t i = 0; i < count; ++i) {
             FixedPoint p;
             if (range == 3 || (range == 2 && random() % 2)) {
-                p = {RandomCoordinate(range, kWidth, random),
-                     RandomCoordinate(range, kHeight, random)};
+                p = {RandomCoordinate(range, width, random),
+                     RandomCoordinate(range, height, random)};
             } else {
-                p = {RandomCoordinate(range, kWidth, random) * unit,
-                     RandomCoordinate(range, kHeight, random) * unit};
+                p = {RandomCoordinate(range, width, random) * unit,
+                     RandomCoordinate(range, height, random) * unit};
                 // Sub-pixel vertices land between the sample points.
                 if (shift > 0) {
                     p.x += static_cast<std::int64_t>(random() % unit);
@@ -189,7 +199,7 @@ TEST(PolygonScan, EqualsTheRowByRowReferenceOnRandomPolygons) {
         }
         const TPenMode mode = kAllModes[random() % 16];
         const auto pixel = static_cast<std::uint32_t>(random());
-        TwinSurfaces twins(kWidth, kHeight, caseNo, RandomClip(kWidth, kHeight, random));
+        TwinSurfaces twins(width, height, caseNo, RandomClip(width, height, random));
         // Both ways the canvas fills: collected as a coverage (to be combined with other
         // shapes) and painted straight away.
         if (caseNo % 2 == 0) {
@@ -201,6 +211,24 @@ TEST(PolygonScan, EqualsTheRowByRowReferenceOnRandomPolygons) {
         }
         ReferencePolygon(twins.reference, points, shift, pixel, mode);
         twins.ExpectSamePixels(caseNo);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(PolygonScan, EqualsTheRowByRowReferenceOnRandomPolygons) {
+    // A small bitmap, whose rows fit one 64-column mask word; wide rows of several words
+    // (crossings on and across the word boundaries, runs that go on from word to word);
+    // polygons with many edges; and a bitmap tall enough for the scan to go in several
+    // bands of rows.
+    constexpr PolygonScenario kScenarios[] = {
+        {6000, 37, 23, 16, 20261222},
+        {900, 203, 17, 60, 5},
+        {800, 64, 19, 24, 6},
+        {16, 260, 1000, 40, 7},
+    };
+    for (const PolygonScenario& scenario : kScenarios) {
+        SCOPED_TRACE(testing::Message() << scenario.width << " x " << scenario.height);
+        ExpectRandomPolygonsMatchTheReference(scenario);
         if (HasFatalFailure()) return;
     }
 }
