@@ -60,22 +60,31 @@ constexpr std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t 
 
 // Stores `value` into dst[0..n). Written with 16-byte blocks because the optimiser does
 // not vectorise a plain loop of unknown length at -O2, and a scalar loop runs at a
-// quarter of the memory bandwidth. The last pixels and short runs are covered by two
-// stores that may overlap, rather than a loop whose exit cannot be foreseen.
+// quarter of the memory bandwidth. The blocks of a long run start at a 16-byte boundary,
+// so that none straddles two cache lines; its first and last pixels, and short runs,
+// are covered by stores that may overlap, rather than a loop whose exit cannot be
+// foreseen.
 inline void FillPixels(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
     using Block = std::uint32_t __attribute__((vector_size(16)));
     const Block block = {value, value, value, value};
-    if (n >= 4) {
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::memcpy(dst + i, &block, sizeof block);
-            std::memcpy(dst + i + 4, &block, sizeof block);
+    if (n >= 8) {
+        std::uint32_t* const end = dst + n;
+        std::memcpy(dst, &block, sizeof block);
+        // The first boundary after dst; the pixels before it are stored already.
+        auto* p = reinterpret_cast<std::uint32_t*>(
+            (reinterpret_cast<std::uintptr_t>(dst) + sizeof block) & ~std::uintptr_t{15});
+        for (; end - p >= 8; p += 8) {
+            std::memcpy(p, &block, sizeof block);
+            std::memcpy(p + 4, &block, sizeof block);
         }
-        if (i + 4 <= n) std::memcpy(dst + i, &block, sizeof block);
-        if (i < n) std::memcpy(dst + n - 4, &block, sizeof block);
+        if (end - p >= 4) std::memcpy(p, &block, sizeof block);
+        std::memcpy(end - 4, &block, sizeof block);
         return;
     }
-    if (n >= 2) {
+    if (n >= 4) {
+        std::memcpy(dst, &block, sizeof block);
+        std::memcpy(dst + n - 4, &block, sizeof block);
+    } else if (n >= 2) {
         std::memcpy(dst, &block, 2 * sizeof value);
         std::memcpy(dst + n - 2, &block, 2 * sizeof value);
     } else if (n == 1) {
