@@ -1,6 +1,5 @@
 #include "app/form1.h"
 
-#include "app/plot_functions.h"
 #include "components/colors/KVT_kvtcolors.h"
 
 #include <QApplication>
@@ -457,8 +456,9 @@ void TForm1::FormShow(TObject*) {
     ColScl->SetMarginLeft(16);
 }
 
-void TForm1::CP1EstimateZVal(TObject*, double x, double y, int, int, double& z, std::uint8_t&) {
-    EvaluatePlotFunction(RGFunction->ItemIndex(), x, y, z);
+void TForm1::CP1EstimateZVal(TObject*, double x, double y, int, int pivy, double& z,
+                             std::uint8_t&) {
+    functionGrid_.Evaluate(RGFunction->ItemIndex(), x, y, pivy, z);
 }
 
 void TForm1::CP1Progress(TObject*, int percentDone) {

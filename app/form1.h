@@ -13,6 +13,7 @@
 // needs the Qt host.
 
 #include "app/command_line.h"
+#include "app/plot_functions.h"
 #include "components/chart/KVT_contourplot.h"
 #include "components/colors/KVT_ColorScale.h"
 #include "components/indicators/KVT_NumLab.h"
@@ -105,6 +106,8 @@ private:
                                double value);
 
     vcl::TQtHost* host_;
+    // The plotted function over the plot's pivots, with the factors it can reuse.
+    TPlotFunctionGrid functionGrid_;
 };
 
 } // namespace demo

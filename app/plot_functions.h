@@ -1,8 +1,18 @@
 #pragma once
 // The functions of two variables that the demo plots, chosen by the "Function" radio
 // group. They are evaluated in extended precision and the result is stored as a double.
+//
+// Contents
+//   1. TPlotFunction, EvaluatePlotFunction: one value
+//   2. TPlotFunctionGrid: the values of a pivot grid, column by column
+
+#include <vector>
 
 namespace demo {
+
+// ===================================================================================
+// 1. One value
+// ===================================================================================
 
 enum TPlotFunction : int {
     pfSaddle = 0,       // x * y
@@ -16,5 +26,34 @@ enum TPlotFunction : int {
 // from the origin) is clamped to the largest finite double of its sign, so that the plot
 // still gets a number it can colour.
 void EvaluatePlotFunction(int item, double x, double y, double& z);
+
+// ===================================================================================
+// 2. TPlotFunctionGrid
+// ===================================================================================
+
+// Gives exactly the z of EvaluatePlotFunction, for the calls of an estimation pass: a
+// column of pivots at one x, row pivy at the same y in every column. "Sin/Cos Pattern"
+// is a product of a factor of x and one of y, each an extended-precision sine or cosine
+// (about 20 times the cost of the other functions); the evaluator keeps the factor of
+// the current column and that of every row, and computes a factor again only when its
+// x or its row's y is not the one it was kept for. The other functions are evaluated
+// as they are.
+class TPlotFunctionGrid {
+public:
+    // pivy is the row of (x, y) in its grid; any value is accepted, a row outside
+    // 1..10000 is computed without keeping its factor.
+    void Evaluate(int item, double x, double y, int pivy, double& z);
+
+private:
+    struct RowFactor {
+        bool kept = false;
+        double y = 0.0;
+        long double factor = 0.0L;
+    };
+    bool columnKept_ = false;
+    double columnX_ = 0.0;
+    long double columnFactor_ = 0.0L;
+    std::vector<RowFactor> rows_;
+};
 
 } // namespace demo

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -59,6 +60,65 @@ TEST(PlotFunction, SaddleGaussFarFromTheOriginStaysFinite) {
         demo::EvaluatePlotFunction(3, p.x, p.y, z);
         EXPECT_TRUE(std::isfinite(z)) << p.x << ", " << p.y;
         EXPECT_EQ(z, -DBL_MAX) << p.x << ", " << p.y;
+    }
+}
+
+// The grid evaluator gives bit for bit the z of the single evaluation, over passes as
+// the plot makes them (columns of rows at one x each) and over calls that break that
+// pattern. Each pass is (columns, rows, x range, y range).
+struct GridPass {
+    int nx, ny;
+    double xLow, xHigh, yLow, yHigh;
+};
+
+TEST(PlotFunctionGrid, GivesExactlyTheSingleValues) {
+    const GridPass passes[] = {
+        {13, 9, -5.2, 20, -5.2, 5.2},    // the start-up grid
+        {13, 9, -5.3, 19.9, -5.1, 5.3},  // panned: every row has a new y
+        {401, 254, -5.2, 20, -5.2, 5.2}, // "2000"
+        {3, 2, -5, 5, -5, 5},            // fewer rows than kept
+        {21, 14, 1e6, 1e6 + 1, -1e-300, 1e-300},
+    };
+    for (int item : {0, 1, 2, 3}) {
+        demo::TPlotFunctionGrid grid;
+        for (const GridPass& p : passes) {
+            for (int i = 1; i <= p.nx; ++i) {
+                const double x = (p.xHigh - p.xLow) * (i - 1) / (p.nx - 1) + p.xLow;
+                for (int j = 1; j <= p.ny; ++j) {
+                    const double y = (p.yHigh - p.yLow) * (j - 1) / (p.ny - 1) + p.yLow;
+                    double expected = 0, z = 0;
+                    demo::EvaluatePlotFunction(item, x, y, expected);
+                    grid.Evaluate(item, x, y, j, z);
+                    ASSERT_EQ(std::memcmp(&z, &expected, sizeof z), 0)
+                        << "item " << item << " at " << x << ", " << y << ": " << z
+                        << " instead of " << expected;
+                }
+            }
+        }
+    }
+}
+
+TEST(PlotFunctionGrid, CallsOutsideThePatternAreComputedAsTheyCome) {
+    // (x, y, pivy): a row index that cannot be kept, one row asked with two y values,
+    // the same x in two places, NaN and infinite arguments, an item outside the list.
+    const struct {
+        int item;
+        double x, y;
+        int pivy;
+    } calls[] = {
+        {2, 1.5, 2.5, 0},      {2, 1.5, 2.5, -7}, {2, 1.5, 2.5, 20000}, {2, 1.5, 2.5, 3},
+        {2, 1.5, -2.5, 3},     {2, 2.5, -2.5, 3}, {2, 1.5, -2.5, 3},    {2, NAN, 1.0, 1},
+        {2, NAN, 1.0, 1},      {2, 1.0, NAN, 1},  {2, 1.0, 2.0, 1},     {2, INFINITY, 1, 2},
+        {2, 3.0, INFINITY, 2}, {2, 3.0, 2.0, 2},  {0, 3.0, 2.0, 2},     {9, 3.0, 2.0, 2},
+        {2, 3.0, 2.0, 2},
+    };
+    demo::TPlotFunctionGrid grid;
+    for (const auto& c : calls) {
+        double expected = -1.25, z = -1.25;
+        demo::EvaluatePlotFunction(c.item, c.x, c.y, expected);
+        grid.Evaluate(c.item, c.x, c.y, c.pivy, z);
+        EXPECT_EQ(std::memcmp(&z, &expected, sizeof z), 0)
+            << c.item << " " << c.x << ", " << c.y << " row " << c.pivy;
     }
 }
 
