@@ -1,9 +1,14 @@
 // The demo window on the offscreen platform: start-up to the first painted window, and
-// one pan step of the plot from the new range to the picture on screen.
+// a pan drag on the contour plot, from one mouse move to the picture on screen, at
+// PivotResolution 500 (101 x 64 pivots) and 2000 (401 x 254), with the function alone
+// on the same pivots beside it, so that a frame splits into the function's share and
+// the plot's (estimation loop, surface, scales, presentation).
 
 #include "app/form1.h"
+#include "app/plot_functions.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStyleFactory>
 
 #include <benchmark/benchmark.h>
@@ -47,7 +52,7 @@ void BM_StartupToFirstPaintedWindow(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstPaintedWindow)->Unit(benchmark::kMillisecond);
 
 // One pan step: the plot's layer-1 ranges move by one pixel, the plot repaints and its
-// widget shows the new surface.
+// widget shows the new surface (the start-up grid, 13 x 9 pivots).
 void BM_PanStepToPresentedPicture(benchmark::State& state) {
     App();
     vcl::TQtHost host;
@@ -69,5 +74,112 @@ void BM_PanStepToPresentedPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PanStepToPresentedPicture)->Unit(benchmark::kMillisecond);
+
+// The items of "Pivot Resolution" and "Function" a case picks.
+int PivotItem(benchmark::State& state) {
+    return state.range(0) == 500 ? 5 : 7;
+}
+int FunctionItem(benchmark::State& state) {
+    return static_cast<int>(state.range(1));
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+    const QPointF at(x, y);
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// One frame of a pan drag: a mouse move with the left button held on the plot's widget
+// (the plot pans, estimates its grid for the new ranges and renders it, reporting its
+// progress to the bar and processing messages as it goes), then the widget's repaint
+// that puts the new picture on screen. The moves go one pixel right and back.
+void BM_PanDragFrame(benchmark::State& state) {
+    App();
+    vcl::TQtHost host;
+    vcl::TScopedHost scope(&host);
+    auto owner = std::make_unique<vcl::TComponent>(nullptr);
+    auto* form = new demo::TForm1(owner.get(), &host);
+    form->ShowPainted();
+    form->RGPivotNum->ClickItem(PivotItem(state));
+    form->RGFunction->ClickItem(FunctionItem(state));
+    form->Settle();
+    QWidget* plot = host.Widget(form->CP1);
+    SendMouse(plot, QEvent::MouseButtonPress, 300, 200, Qt::LeftButton, Qt::LeftButton);
+    // The first move with the button held anchors the drag.
+    SendMouse(plot, QEvent::MouseMove, 300, 200, Qt::NoButton, Qt::LeftButton);
+    int i = 0;
+    for (auto _ : state) {
+        SendMouse(plot, QEvent::MouseMove, 300 + (++i % 2), 200, Qt::NoButton, Qt::LeftButton);
+        plot->repaint();
+    }
+    SendMouse(plot, QEvent::MouseButtonRelease, 300, 200, Qt::LeftButton, Qt::NoButton);
+    const double pivots = static_cast<double>(form->CP1->NumPivotsX()) * form->CP1->NumPivotsY();
+    state.counters["pivots"] = pivots;
+    state.counters["pivots/s"] =
+        benchmark::Counter(pivots, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The plotted function alone on the pivots of the same grid and ranges, called as the
+// plot's callback calls it (with the factors kept per column and row) or, for
+// comparison, evaluated afresh at every pivot: the function's share of a frame.
+void BM_FunctionOnPanGrid(benchmark::State& state) {
+    App();
+    vcl::TQtHost host;
+    vcl::TScopedHost scope(&host);
+    auto owner = std::make_unique<vcl::TComponent>(nullptr);
+    auto* form = new demo::TForm1(owner.get(), &host);
+    form->CP1->SetPivotResolution(static_cast<int>(state.range(0)));
+    const int nx = form->CP1->NumPivotsX(), ny = form->CP1->NumPivotsY();
+    const int item = FunctionItem(state);
+    const bool kept = state.range(2) != 0;
+    demo::TPlotFunctionGrid grid;
+    // Two x ranges one pixel apart, as the frames of the pan drag alternate.
+    const double xStep = 25.2 / 525;
+    const double yLow = -5.2, yHigh = 5.2;
+    int frame = 0;
+    for (auto _ : state) {
+        const double xLow = -5.2 + (frame % 2) * xStep, xHigh = 20 + (frame % 2) * xStep;
+        ++frame;
+        double sum = 0;
+        for (int i = 1; i <= nx; ++i) {
+            const double x = (xHigh - xLow) * (i - 1) / (nx - 1) + xLow;
+            for (int j = 1; j <= ny; ++j) {
+                const double y = (yHigh - yLow) * (j - 1) / (ny - 1) + yLow;
+                double z = 0.0;
+                if (kept)
+                    grid.Evaluate(item, x, y, j, z);
+                else
+                    demo::EvaluatePlotFunction(item, x, y, z);
+                sum += z;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    const double pivots = static_cast<double>(nx) * ny;
+    state.counters["pivots"] = pivots;
+    state.counters["ns/eval"] = benchmark::Counter(
+        pivots, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Resolution 500 or 2000; each function ("Saddle" is the one selected at start).
+void FrameCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"resolution", "function"});
+    for (int resolution : {500, 2000})
+        for (int function : {0, 1, 2, 3})
+            b->Args({resolution, function});
+    b->Unit(benchmark::kMillisecond);
+}
+// Every function alone, as the callback evaluates it (kept 1) and afresh (kept 0).
+void FunctionCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"resolution", "function", "kept"});
+    for (int resolution : {500, 2000})
+        for (int function : {0, 1, 2, 3})
+            for (int kept : {1, 0})
+                b->Args({resolution, function, kept});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_PanDragFrame)->Apply(FrameCases);
+BENCHMARK(BM_FunctionOnPanGrid)->Apply(FunctionCases);
 
 } // namespace
