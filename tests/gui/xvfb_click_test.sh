@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Starts the real demo on its own Xvfb display, waits for the painted window, clicks
-# "Drag Crosshair" with the real mouse (xdotool) and checks the screen: the plot's
-# surface, no silver pixel in its data area before the click, the plot's dotted silver
-# crosshair after it.
-# The screen is read from Xvfb's frame buffer file (XWD format).
+# Starts the real demo on its own Xvfb display, waits for the painted window, checks
+# that it shows what --screenshot renders headless, clicks "Drag Crosshair" with the
+# real mouse (xdotool) and checks the screen: the plot's surface, no silver pixel in its
+# data area before the click, the plot's dotted silver crosshair after it. The screen is
+# read from Xvfb's frame buffer file (xvfb_screen.py).
 #   xvfb_click_test.sh DEMO_PROGRAM WORK_DIR
 set -euo pipefail
 demo=$1
@@ -34,39 +34,18 @@ eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 732 ] && [ "$HEIGHT" = 555 ] || { echo "unexpected client size"; exit 1; }
 
-# silver_in_plot MIN MAX: waits (up to 10 s) until the number of silver pixels in the
-# plot's data area lies in MIN..MAX and the plot's surround shows its wind colour.
-silver_in_plot() {
-    python3 - "$work/Xvfb_screen0" "$X" "$Y" "$1" "$2" <<'PY'
-import struct, sys, time
-path, wx, wy, lo, hi = sys.argv[1], *map(int, sys.argv[2:])
-for attempt in range(100):
-    data = open(path, "rb").read()
-    h = struct.unpack(">25I", data[:100])
-    header, ncolors, bpl, bpp, order = h[0], h[19], h[12], h[11], h[7]
-    assert bpp == 32, bpp
-    base = header + 12 * ncolors
-    def pixel(x, y):
-        at = base + (wy + y) * bpl + (wx + x) * 4
-        return struct.unpack("<I" if order == 0 else ">I", data[at:at + 4])[0] & 0xFFFFFF
-    surround = pixel(5, 175)
-    # The contour plot's surface: "Saddle" far above IsoHigh at the top right takes the
-    # last colour of the rainbow map.
-    surface = pixel(540, 200)
-    silver = sum(pixel(x, y) == 0xC0C0C0 for y in range(196, 516) for x in range(42, 522))
-    if surround == 0xC0DCC0 and surface == 0x400000 and lo <= silver <= hi:
-        print("silver pixels in the plot:", silver)
-        sys.exit(0)
-    time.sleep(0.1)
-print("surround %06X, surface %06X, silver pixels %d, wanted %d..%d" %
-      (surround, surface, silver, lo, hi))
-sys.exit(1)
-PY
-}
+check=$(dirname "$0")/xvfb_screen.py
+screen="$work/Xvfb_screen0"
 
-silver_in_plot 0 0
+# The headless picture of the window is the window: with the pointer off the window
+# (Xvfb draws it into the screen), the client area equals --screenshot's PNG.
+xdotool mousemove --sync 1200 1000
+QT_QPA_PLATFORM=offscreen "$demo" --screenshot "$work/headless.png"
+python3 "$check" same "$screen" "$X" "$Y" "$work/headless.png"
+
+python3 "$check" silver "$screen" "$X" "$Y" 0 0
 # "Drag Crosshair", the fourth item of "Mouse Action" (group at 8, 8; items 21 pixels
 # high below the caption): its caption lies at about (48, 98) of the client area.
 xdotool mousemove --sync $((X + 48)) $((Y + 98)) click 1
-silver_in_plot 300 1000000
+python3 "$check" silver "$screen" "$X" "$Y" 300 1000000
 echo "crosshair shown after the click"
