@@ -912,6 +912,59 @@ private slots:
         QVERIFY(CountColour(image, QRect(42, 196, 480, 320), Rgb(clSilver)) > 300);
     }
 
+    void programScreenshotReplaysTheActionsInOrder() {
+        // The same actions replayed here and by the program give the same picture.
+        const QStringList arguments = {"--select", "RGFunction=Sin/Cos Pattern",
+                                       "--select", "RGColorMap=Gray",
+                                       "--scroll", "SBarIsoStart=-55",
+                                       "--select", "RadioGroup1=Dots",
+                                       "--scroll", "SBarIsoDist=30",
+                                       "--select", "RadioGroup1=Color Surface",
+                                       "--drag",   "200,150,260,180",
+                                       "--select", "RGMouseAction=Zoom to Window",
+                                       "--drag",   "100,60,400,300"};
+        const auto replay = [&](demo::TDemoAction::TKind kind, const QString& text) {
+            demo::TDemoAction action;
+            action.kind = kind;
+            const QStringList parts = text.split(kind == demo::TDemoAction::akDrag ? ',' : '=');
+            if (kind == demo::TDemoAction::akDrag) {
+                for (int k = 0; k < 4; ++k)
+                    action.values[k] = parts[k].toInt();
+            } else {
+                action.target = parts[0].toStdString();
+                action.item = parts[1].toStdString();
+                action.values[0] = parts[1].toInt();
+            }
+            form->Replay(action);
+        };
+        for (int k = 0; k < arguments.size(); k += 2) {
+            const QString& option = arguments[k];
+            replay(option == "--select"   ? demo::TDemoAction::akSelect
+                   : option == "--scroll" ? demo::TDemoAction::akScroll
+                                          : demo::TDemoAction::akDrag,
+                   arguments[k + 1]);
+        }
+        QCOMPARE(form->CP1->IsoLow(), -5.5);
+        QCOMPARE(form->CP1->IsoDist(), 0.3);
+        QCOMPARE(int(form->CP1->MouseAction()), int(maZoomWindPos));
+        const QImage here = Grab();
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("replayed.png");
+        QProcess program;
+        program.start(QStringLiteral(KVT_DEMO_PROGRAM),
+                      arguments + QStringList{"--screenshot", file});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        const QImage shot = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), here.size());
+        int differing = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (PixelAt(shot, x, y) != PixelAt(here, x, y)) ++differing;
+        QCOMPARE(differing, 0);
+    }
+
     void programRejectsBadOptions_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
