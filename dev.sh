@@ -62,17 +62,24 @@ build)
     ;;
 demo)
     install_missing
-    build_plain
     shift
-    # A window needs a display; a picture (--screenshot, --help) does not.
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
-        [[ " $* " != *" --screenshot "* ]] && [[ " $* " != *" --help "* ]]; then
-        echo "dev.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the" \
-            "window cannot open. Run it on a desktop, or through a virtual display:" \
-            "xvfb-run -a ./dev.sh demo, or save a picture without one:" \
-            "./dev.sh demo --screenshot window.png" >&2
-        exit 1
+    # A window needs a display; a picture (--screenshot, --help) does not. Checked
+    # before building, so that the advice comes at once.
+    if [[ " $* " != *" --screenshot "* ]] && [[ " $* " != *" --help "* ]]; then
+        advice="Run it on a desktop, or through a virtual display: xvfb-run -a ./dev.sh demo,
+or save a picture of the window without one: ./dev.sh demo --screenshot window.png"
+        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+            printf 'dev.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window\ncannot open. %s\n' "$advice" >&2
+            exit 1
+        fi
+        # An X display that is named but cannot be reached (a stale DISPLAY, an SSH
+        # session without forwarding) would only get Qt's platform plugin error.
+        if [ -z "${WAYLAND_DISPLAY:-}" ] && ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+            printf 'dev.sh: the display DISPLAY=%s cannot be opened, so the window cannot open.\n%s\n' "$DISPLAY" "$advice" >&2
+            exit 1
+        fi
     fi
+    build_plain
     exec "$root/build/bin/contourplot-demo" "$@"
     ;;
 test)
