@@ -790,6 +790,49 @@ private slots:
         CheckGridAndPixels(0);
     }
 
+    void zoomDragScalesTheRangesAboutTheirMiddle() {
+        ClickItem(form->RGMouseAction, 2);
+        // Anchored at the first move (310, 200): 60 pixels right zoom in by 60 / 582 of
+        // the plot's width, 20 pixels down zoom out by 20 / 386 of its height.
+        form->DragOnPlot(300, 180, 370, 200, 7);
+        const double fx = 1 - 60.0 / 582, fy = 1 + (200 - 182) / 386.0;
+        QVERIFY(std::abs(form->CP1->ScaleX()->RangeLow() - (7.4 - 12.6 * fx)) < 1e-12);
+        QVERIFY(std::abs(form->CP1->ScaleX()->RangeHigh() - (7.4 + 12.6 * fx)) < 1e-12);
+        QVERIFY(std::abs(form->CP1->ScaleY()->RangeLow() - (-5.2 * fy)) < 1e-12);
+        QVERIFY(std::abs(form->CP1->ScaleY()->RangeHigh() - 5.2 * fy) < 1e-12);
+        CheckGridAndPixels(0);
+    }
+
+    void crosshairDragMovesItWithoutANewPass() {
+        ClickItem(form->RGMouseAction, 3);
+        int calls = 0;
+        form->CP1->SetOnEstimateZVal(
+            [&](TObject* sender, double x, double y, int i, int j, double& z, std::uint8_t& mask) {
+                ++calls;
+                form->CP1EstimateZVal(sender, x, y, i, j, z, mask);
+            });
+        form->DragOnPlot(200, 150, 350, 280, 5);
+        double x = 0, y = 0;
+        form->CP1->PixelToWorld(1, 350, 280, x, y);
+        QCOMPARE(form->CP1->CrossHair()->PosX(), x);
+        QCOMPARE(form->CP1->CrossHair()->PosY(), y);
+        // Only repainted: the surface is kept, the grid not estimated again.
+        QCOMPARE(calls, 0);
+        QCOMPARE(form->CP1->ScaleX()->RangeLow(), -5.2);
+        // The dotted lines run through the new position: about half the pixels of its
+        // column and row inside the data area are silver, none of the old ones.
+        const QImage image = Grab();
+        const QPoint o = PlotOrigin();
+        const int column =
+            CountColour(image, QRect(o.x() + 350, o.y() + 26, 1, 331), Rgb(clSilver));
+        const int row = CountColour(image, QRect(o.x() + 41, o.y() + 280, 524, 1), Rgb(clSilver));
+        QVERIFY2(column > 331 / 3 && row > 524 / 3,
+                 qPrintable(QString("%1 %2").arg(column).arg(row)));
+        int px = 0, py = 0;
+        form->CP1->WorldToPixel(1, 0, 0, px, py);
+        QCOMPARE(CountColour(image, QRect(o.x() + px, o.y() + 26, 1, 331), Rgb(clSilver)), 0);
+    }
+
     void progressBarMovesDuringAPass() {
         // Records what the progress bar's window paints while one pass at "2000" (401
         // columns, a report every 4th) runs: the fill of its surface at each paint.
