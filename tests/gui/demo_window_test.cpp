@@ -298,6 +298,9 @@ private slots:
         // The plot's new surround reaches its new right edge: wind colour there.
         const QImage image = Grab();
         QCOMPARE(Hex(PixelAt(image, plot.right() - 3, plot.top() + 3)), Hex(Rgb(clMoneyGreen)));
+        // The grid keeps its pivot counts and is drawn anew over the new data area.
+        QCOMPARE(form->CP1->NumPivotsX(), 13);
+        CheckGridAndPixels(0);
     }
 
     void commandLineSizeSetsTheClientArea() {
