@@ -874,6 +874,33 @@ private slots:
                      QString("%1 .. %2").arg(recorder.filled.front()).arg(recorder.filled.back())));
     }
 
+    void closingTheWindowDuringAPassEndsItCleanly() {
+        // The user closes the window while a pass at "2000" processes messages.
+        struct Closer : QObject {
+            DemoWindowTest* test;
+            int closed = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint && test->form->CP1->PassRunning() &&
+                    closed++ == 0)
+                    test->form->Window()->close();
+                return false;
+            }
+        } closer;
+        closer.test = this;
+        host->Widget(form->PBar1)->installEventFilter(&closer);
+        ClickItem(form->RGPivotNum, 7);
+        QVERIFY(closer.closed > 0);
+        QVERIFY(!form->Window()->isVisible());
+        QVERIFY(!form->Visible());
+        QVERIFY(host->ExceptionMessages().empty());
+        QVERIFY(!form->CP1->PassRunning());
+        QCOMPARE(form->CP1->NumPivotsX(), 401);
+        // Shown again, the window is whole and answers.
+        form->ShowPainted();
+        ClickItem(form->RGFunction, 1);
+        CheckGridAndPixels(1);
+    }
+
     // --- host services -----------------------------------------------------------------
 
     void exceptionFromAHandlerIsShownAndTheProgramGoesOn() {
