@@ -31,6 +31,20 @@ QApplication* App() {
     return app;
 }
 
+// The demo window on a host of its own, built from its description (and shown, when
+// asked: shown means every control painted once).
+struct DemoWindow {
+    explicit DemoWindow(bool show) {
+        App();
+        form = new demo::TForm1(owner.get(), &host);
+        if (show) form->ShowPainted();
+    }
+    vcl::TQtHost host;
+    vcl::TScopedHost scope{&host};
+    std::unique_ptr<vcl::TComponent> owner = std::make_unique<vcl::TComponent>(nullptr);
+    demo::TForm1* form = nullptr;
+};
+
 // Building the window from its description, showing it and painting every control and
 // the window itself once (grab renders the widgets as the screen would).
 void BM_StartupToFirstPaintedWindow(benchmark::State& state) {
@@ -54,13 +68,9 @@ BENCHMARK(BM_StartupToFirstPaintedWindow)->Unit(benchmark::kMillisecond);
 // One pan step: the plot's layer-1 ranges move by one pixel, the plot repaints and its
 // widget shows the new surface (the start-up grid, 13 x 9 pivots).
 void BM_PanStepToPresentedPicture(benchmark::State& state) {
-    App();
-    vcl::TQtHost host;
-    vcl::TScopedHost scope(&host);
-    auto owner = std::make_unique<vcl::TComponent>(nullptr);
-    auto* form = new demo::TForm1(owner.get(), &host);
-    form->ShowPainted();
-    QWidget* plot = host.Widget(form->CP1);
+    DemoWindow window(true);
+    demo::TForm1* form = window.form;
+    QWidget* plot = window.host.Widget(form->CP1);
     const double step = 25.2 / 526;
     int i = 0;
     for (auto _ : state) {
@@ -95,16 +105,12 @@ void SendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton
 // progress to the bar and processing messages as it goes), then the widget's repaint
 // that puts the new picture on screen. The moves go one pixel right and back.
 void BM_PanDragFrame(benchmark::State& state) {
-    App();
-    vcl::TQtHost host;
-    vcl::TScopedHost scope(&host);
-    auto owner = std::make_unique<vcl::TComponent>(nullptr);
-    auto* form = new demo::TForm1(owner.get(), &host);
-    form->ShowPainted();
+    DemoWindow window(true);
+    demo::TForm1* form = window.form;
     form->RGPivotNum->ClickItem(PivotItem(state));
     form->RGFunction->ClickItem(FunctionItem(state));
     form->Settle();
-    QWidget* plot = host.Widget(form->CP1);
+    QWidget* plot = window.host.Widget(form->CP1);
     SendMouse(plot, QEvent::MouseButtonPress, 300, 200, Qt::LeftButton, Qt::LeftButton);
     // The first move with the button held anchors the drag.
     SendMouse(plot, QEvent::MouseMove, 300, 200, Qt::NoButton, Qt::LeftButton);
@@ -124,11 +130,8 @@ void BM_PanDragFrame(benchmark::State& state) {
 // plot's callback calls it (with the factors kept per column and row) or, for
 // comparison, evaluated afresh at every pivot: the function's share of a frame.
 void BM_FunctionOnPanGrid(benchmark::State& state) {
-    App();
-    vcl::TQtHost host;
-    vcl::TScopedHost scope(&host);
-    auto owner = std::make_unique<vcl::TComponent>(nullptr);
-    auto* form = new demo::TForm1(owner.get(), &host);
+    DemoWindow window(false);
+    demo::TForm1* form = window.form;
     form->CP1->SetPivotResolution(static_cast<int>(state.range(0)));
     const int nx = form->CP1->NumPivotsX(), ny = form->CP1->NumPivotsY();
     const int item = FunctionItem(state);

@@ -164,6 +164,15 @@ private:
             QVERIFY(checked >= 2);
     }
 
+    // The plot's callback as the window's, counting its calls in calls.
+    void CountEstimates(int& calls) {
+        form->CP1->SetOnEstimateZVal([this, &calls](TObject* sender, double x, double y, int i,
+                                                    int j, double& z, std::uint8_t& mask) {
+            ++calls;
+            form->CP1EstimateZVal(sender, x, y, i, j, z, mask);
+        });
+    }
+
     void ClickItem(TQtRadioGroup* group, int index) {
         QRadioButton* button = group->Button(index);
         QVERIFY(button != nullptr);
@@ -753,11 +762,7 @@ private slots:
         CheckGridAndPixels(1);
         // Once more on ranges already at 1:1: the grid is estimated again.
         int calls = 0;
-        form->CP1->SetOnEstimateZVal(
-            [&](TObject* sender, double x, double y, int i, int j, double& z, std::uint8_t& mask) {
-                ++calls;
-                form->CP1EstimateZVal(sender, x, y, i, j, z, mask);
-            });
+        CountEstimates(calls);
         QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
         form->Settle();
         QCOMPARE(calls, 13 * 9);
@@ -809,11 +814,7 @@ private slots:
     void crosshairDragMovesItWithoutANewPass() {
         ClickItem(form->RGMouseAction, 3);
         int calls = 0;
-        form->CP1->SetOnEstimateZVal(
-            [&](TObject* sender, double x, double y, int i, int j, double& z, std::uint8_t& mask) {
-                ++calls;
-                form->CP1EstimateZVal(sender, x, y, i, j, z, mask);
-            });
+        CountEstimates(calls);
         form->DragOnPlot(200, 150, 350, 280, 5);
         double x = 0, y = 0;
         form->CP1->PixelToWorld(1, 350, 280, x, y);
