@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real demo on its own Xvfb display, waits for the painted window, checks
-# that it shows what --screenshot renders headless, clicks "Drag Crosshair" with the
-# real mouse (xdotool) and checks the screen: the plot's surface, no silver pixel in its
-# data area before the click, the plot's dotted silver crosshair after it. The screen is
-# read from Xvfb's frame buffer file (xvfb_screen.py).
+# that it shows what --screenshot renders headless, picks "2000" and pans with the real
+# mouse (xdotool), clicks "Drag Crosshair" and checks the screen: the plot's surface, no
+# silver pixel in its data area before the click, the plot's dotted silver crosshair
+# after it; the program still runs and reported nothing. The screen is read from Xvfb's
+# frame buffer file (xvfb_screen.py).
 #   xvfb_click_test.sh DEMO_PROGRAM WORK_DIR
 set -euo pipefail
 demo=$1
@@ -44,8 +45,38 @@ QT_QPA_PLATFORM=offscreen "$demo" --screenshot "$work/headless.png"
 python3 "$check" same "$screen" "$X" "$Y" "$work/headless.png"
 
 python3 "$check" silver "$screen" "$X" "$Y" 0 0
+
+# "2000" (the last item of "Pivot Resolution", group at 168, 88 in 3 columns: column 2,
+# row 1), then a pan with the real mouse: the first move with the button held anchors
+# it at (301, 400); the next moves arrive while the long passes process messages (a
+# move that comes while the previous one is handled is dropped); the last one, after a
+# pause, ends it at (451, 340): 150 pixels right and 60 up.
+xdotool mousemove --sync $((X + 295)) $((Y + 130)) click 1
+xdotool mousemove --sync $((X + 300)) $((Y + 400)) mousedown 1
+sleep 0.3
+xdotool mousemove --sync $((X + 301)) $((Y + 400))
+sleep 0.5
+for i in $(seq 1 30); do xdotool mousemove $((X + 300 + i * 5)) $((Y + 400 - i * 2)); done
+sleep 0.5
+xdotool mousemove --sync $((X + 451)) $((Y + 340))
+sleep 0.5
+xdotool mouseup 1
+xdotool mousemove --sync 1200 1000
+python3 "$check" differs "$screen" "$X" "$Y" "$work/headless.png" 10000
+# At (190, 232), where the start showed x = 2, y = 4 (z = 8), now lies x = 2 - 150 *
+# 25.2 / 525 = -5.2, y = 4 + 60 * 10.4 / 332 = 5.9: z = -30, below IsoLow, the first
+# colour of the map.
+python3 "$check" pixel "$screen" "$X" "$Y" 190 232 200040
+python3 "$check" silver "$screen" "$X" "$Y" 0 0
 # "Drag Crosshair", the fourth item of "Mouse Action" (group at 8, 8; items 21 pixels
 # high below the caption): its caption lies at about (48, 98) of the client area.
 xdotool mousemove --sync $((X + 48)) $((Y + 98)) click 1
 python3 "$check" silver "$screen" "$X" "$Y" 300 1000000
 echo "crosshair shown after the click"
+kill -0 "$demo_pid" || { echo "the demo ended"; exit 1; }
+# Nothing went wrong on the way: the program reported no exception.
+if [ -s "$work/demo.log" ]; then
+    echo "the demo wrote:"
+    cat "$work/demo.log"
+    exit 1
+fi

@@ -8,6 +8,10 @@
       silver pixels in its data area lies in MIN..MAX
   xvfb_screen.py same SCREEN WX WY PNG
       waits (up to 10 s) until the client area equals the picture PNG pixel for pixel
+  xvfb_screen.py pixel SCREEN WX WY X Y RRGGBB
+      waits (up to 10 s) until the client area's pixel (X, Y) has the colour RRGGBB
+  xvfb_screen.py differs SCREEN WX WY PNG LEAST
+      waits (up to 10 s) until at least LEAST pixels of the client area differ from PNG
 """
 import struct
 import sys
@@ -99,10 +103,40 @@ def same(path, wx, wy, png):
     return 1
 
 
+def differs(path, wx, wy, png, least):
+    rows = read_png(png)
+    for _ in range(100):
+        pixel = screen_reader(path, wx, wy)
+        count = 0
+        for y, row in enumerate(rows):
+            count += sum(pixel(x, y) != value for x, value in enumerate(row))
+            if count >= least:
+                print("the window differs from the picture")
+                return 0
+        time.sleep(0.1)
+    print("only %d pixels differ from the picture, wanted %d" % (count, least))
+    return 1
+
+
+def pixel_is(path, wx, wy, x, y, colour):
+    for _ in range(100):
+        value = screen_reader(path, wx, wy)(x, y)
+        if value == colour:
+            return 0
+        time.sleep(0.1)
+    print("pixel (%d, %d) is %06X, wanted %06X" % (x, y, value, colour))
+    return 1
+
+
 if __name__ == "__main__":
     command, screen, wx, wy = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
     if command == "silver":
         sys.exit(silver(screen, wx, wy, int(sys.argv[5]), int(sys.argv[6])))
     if command == "same":
         sys.exit(same(screen, wx, wy, sys.argv[5]))
+    if command == "pixel":
+        sys.exit(pixel_is(screen, wx, wy, int(sys.argv[5]), int(sys.argv[6]),
+                          int(sys.argv[7], 16)))
+    if command == "differs":
+        sys.exit(differs(screen, wx, wy, sys.argv[5], int(sys.argv[6])))
     sys.exit("unknown command " + command)
