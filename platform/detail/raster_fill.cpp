@@ -144,8 +144,9 @@ constexpr std::size_t kBandWords = 4096;
 // the first column, as it changes every column inside; one at or right of `right` lands
 // on a spare bit past the last column, where it can only end a run at `right`. paintRow
 // leaves the row's mask cleared for the next band. Tall polygons are walked in bands of
-// rows, each edge resuming where it stopped.
-template <typename Int, typename PaintRow>
+// rows, each edge resuming where it stopped. Without kClamp the caller vouches that every
+// crossing lies in [left, right], as it does when the columns are not clipped.
+template <typename Int, bool kClamp, typename PaintRow>
 void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t firstRow,
                  std::int64_t endRow, std::int64_t left, std::int64_t right, PaintRow paintRow) {
     const Int unit = Int{1} << shift;
@@ -192,8 +193,8 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
                 masks.data() + static_cast<std::size_t>(e.firstRow - bandTop) * words;
             const std::int64_t stop = std::min(e.endRow, bandEnd);
             for (std::int64_t row = e.firstRow; row < stop; ++row, mask += words) {
-                const auto bit =
-                    static_cast<std::size_t>(std::clamp<Int>(e.Column(), left, right) - left);
+                const auto bit = static_cast<std::size_t>(
+                    (kClamp ? std::clamp<Int>(e.Column(), left, right) : e.Column()) - left);
                 mask[bit / 64] ^= std::uint64_t{1} << (bit % 64);
                 e.Step();
             }
@@ -227,15 +228,38 @@ void ForEachRun(std::int64_t row, std::int64_t left, std::int64_t right,
     if (inside) addSpan(row, runStart, right);
 }
 
+// Four pixels, stored and selected in one vector register.
+using PixelBlock = std::uint32_t __attribute__((vector_size(16)));
+
+// The select masks of four pixels, indexed by their four coverage bits.
+struct LaneSelects {
+    alignas(16) std::uint32_t lanes[16][4];
+};
+constexpr LaneSelects kLaneSelects = [] {
+    LaneSelects selects{};
+    for (std::uint32_t bits = 0; bits < 16; ++bits)
+        for (int lane = 0; lane < 4; ++lane)
+            selects.lanes[bits][lane] = (bits >> lane) & 1 ? ~0u : 0u;
+    return selects;
+}();
+
+// Stores `fill` into the pixels dst[0..4) whose bits of `lanes` are set.
+inline void StoreLanes(std::uint32_t* dst, std::uint64_t lanes, PixelBlock fill) {
+    PixelBlock select;
+    std::memcpy(&select, kLaneSelects.lanes[lanes & 15], sizeof select);
+    PixelBlock d;
+    std::memcpy(&d, dst, sizeof d);
+    d = (d & ~select) | (fill & select);
+    std::memcpy(dst, &d, sizeof d);
+}
+
 // Stores `value` into the pixels dst[0..n) that one row's flip mask covers, clearing the
 // mask. A word of the mask becomes the coverage of its 64 pixels by a running XOR of its
 // bits, and the covered pixels are stored four at a time through a select, so that a
 // row of many short runs costs no branch per run.
 void StoreCovered(std::uint32_t* dst, std::size_t n, std::span<std::uint64_t> flips,
                   std::uint32_t value) {
-    using Block = std::uint32_t __attribute__((vector_size(16)));
-    const Block fill = {value, value, value, value};
-    const Block laneBits = {1, 2, 4, 8};
+    const PixelBlock fill = {value, value, value, value};
     std::uint64_t carry = 0; // all ones when the row is inside at the start of the word
     for (std::size_t w = 0; w < flips.size(); ++w, dst += 64) {
         std::uint64_t cover = flips[w];
@@ -254,18 +278,16 @@ void StoreCovered(std::uint32_t* dst, std::size_t n, std::span<std::uint64_t> fl
             FillPixels(dst, count, value);
             continue;
         }
-        std::size_t i = 0;
-        for (; i + 4 <= count; i += 4) {
-            const auto lanes = static_cast<std::uint32_t>(cover >> i) & 15u;
-            const Block select =
-                reinterpret_cast<Block>((Block{lanes, lanes, lanes, lanes} & laneBits) != 0);
-            Block d;
-            std::memcpy(&d, dst + i, sizeof d);
-            d = (d & ~select) | (fill & select);
-            std::memcpy(dst + i, &d, sizeof d);
+        if (count < 4) {
+            for (std::size_t i = 0; i < count; ++i)
+                if ((cover >> i) & 1) dst[i] = value;
+            continue;
         }
-        for (; i < count; ++i)
-            if ((cover >> i) & 1) dst[i] = value;
+        for (std::size_t i = 0; i + 4 <= count; i += 4)
+            StoreLanes(dst + i, cover >> i, fill);
+        // The last pixels go with the four that end the word; for those stored already
+        // the store repeats what is there.
+        if (count % 4 != 0) StoreLanes(dst + count - 4, cover >> (count - 4), fill);
     }
 }
 
@@ -293,11 +315,17 @@ void ScanPolygonIn(std::span<const FixedPoint> points, int shift, std::int64_t t
     constexpr std::int64_t kSmall = std::int64_t{1} << 29;
     const bool small =
         shift <= 8 && min.x > -kSmall && max.x < kSmall && min.y > -kSmall && max.y < kSmall;
-    if (small)
-        ScanPolygon<std::int64_t>(points, shift, firstRow, endRow, firstColumn, endColumn,
-                                  paintRow);
+    // Unless the clip cuts the columns, the crossings need no clamping.
+    const bool clamp =
+        firstColumn != CeilShift(min.x, shift) || endColumn != CeilShift(max.x, shift);
+    if (small && !clamp)
+        ScanPolygon<std::int64_t, false>(points, shift, firstRow, endRow, firstColumn, endColumn,
+                                         paintRow);
+    else if (small)
+        ScanPolygon<std::int64_t, true>(points, shift, firstRow, endRow, firstColumn, endColumn,
+                                        paintRow);
     else
-        ScanPolygon<i128>(points, shift, firstRow, endRow, firstColumn, endColumn, paintRow);
+        ScanPolygon<i128, true>(points, shift, firstRow, endRow, firstColumn, endColumn, paintRow);
 }
 
 } // namespace
