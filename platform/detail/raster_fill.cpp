@@ -81,9 +81,10 @@ Int FloorDivPositive(Int num, Int den) {
 // One polygon edge on the rows it crosses. Its crossing with row r is the exact
 // x(r) = xTop + (r * unit - yTop) * (xBottom - xTop) / (yBottom - yTop), in fixed point,
 // and the pixel column is ceil(x(r) / unit) = ceil(N(r) / den) with den = dy * unit. The
-// walk keeps N(r) = q * den + rem with 0 <= rem < den and adds N(r + 1) - N(r) in the
-// same form, so each row costs an addition instead of a division and gives exactly the
-// column the division would.
+// walk keeps that column c and the excess c * den - N(r), which lies in [0, den), and
+// adds N(r + 1) - N(r) = stepQ * den + stepRem (0 <= stepRem < den): the column moves by
+// stepQ, and by one more when the excess would drop below zero. So each row costs a few
+// additions instead of a division and gives exactly the column the division would.
 //
 // The fields have no initialisers, so that a stack buffer of edges costs nothing to set
 // up; the scan assigns every field of an edge it keeps.
@@ -91,19 +92,18 @@ template <typename Int>
 struct ScanEdge {
     std::int64_t firstRow;
     std::int64_t endRow; // exclusive
-    Int q;
-    Int rem;
+    Int column;
+    Int excess;
     Int den;
     Int stepQ;
     Int stepRem;
 
-    Int Column() const { return q + (rem != 0 ? 1 : 0); }
     void Step() {
-        // Branch-free: the carry is as likely as not on a slanted edge.
-        rem += stepRem;
-        const bool carry = rem >= den;
-        q += stepQ + Int{carry};
-        rem -= carry ? den : Int{0};
+        // Branch-free: the borrow is as likely as not on a slanted edge.
+        excess -= stepRem;
+        const bool borrow = excess < 0;
+        column += stepQ + Int{borrow};
+        excess += borrow ? den : Int{0};
     }
 };
 
@@ -166,8 +166,10 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
         const Int dx = Int{bottom.x} - top.x;
         e.den = dy * unit;
         const Int n = Int{top.x} * dy + (Int{e.firstRow} * unit - top.y) * dx;
-        e.q = FloorDivPositive(n, e.den);
-        e.rem = n - e.q * e.den;
+        const Int q = FloorDivPositive(n, e.den);
+        const Int rem = n - q * e.den;
+        e.column = q + (rem != 0 ? 1 : 0);
+        e.excess = rem != 0 ? e.den - rem : Int{0};
         e.stepQ = FloorDivPositive(dx * unit, e.den);
         e.stepRem = dx * unit - e.stepQ * e.den;
         edgeStore[edgeCount++] = e;
@@ -194,7 +196,7 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
             const std::int64_t stop = std::min(e.endRow, bandEnd);
             for (std::int64_t row = e.firstRow; row < stop; ++row, mask += words) {
                 const auto bit = static_cast<std::size_t>(
-                    (kClamp ? std::clamp<Int>(e.Column(), left, right) : e.Column()) - left);
+                    (kClamp ? std::clamp<Int>(e.column, left, right) : e.column) - left);
                 mask[bit / 64] ^= std::uint64_t{1} << (bit % 64);
                 e.Step();
             }
