@@ -385,8 +385,7 @@ void Coverage::AddPolygon(std::span<const FixedPoint> points, int shift) {
 void FillPolygon(RasterSurface& surface, std::span<const FixedPoint> points, int shift,
                  std::uint32_t pixel, TPenMode mode) {
     const TRect clip = surface.Clip();
-    // The modes whose result does not depend on the destination store one value.
-    if (mode == pmCopy || mode == pmNotCopy || mode == pmBlack || mode == pmWhite) {
+    if (IgnoresDestination(mode)) {
         const std::uint32_t value = ApplyRop2(mode, pixel, 0);
         ScanPolygonIn(points, shift, clip.Top, clip.Bottom, clip.Left, clip.Right,
                       [&surface, value](std::int64_t row, std::int64_t left, std::int64_t right,

@@ -111,9 +111,17 @@ void RasterSurface::FillRect(std::int64_t left, std::int64_t top, std::int64_t r
                       pixel, mode);
         return;
     }
-    for (std::int64_t y = top; y < bottom; ++y)
-        CombinePixels(pixels_ + y * width_ + left, static_cast<std::size_t>(right - left), 1, pixel,
-                      mode);
+    const auto n = static_cast<std::size_t>(right - left);
+    std::uint32_t* row = pixels_ + top * width_ + left;
+    if (IgnoresDestination(mode)) {
+        // One value for every row, stored without choosing the operation row by row.
+        const std::uint32_t value = ApplyRop2(mode, pixel, 0);
+        for (std::int64_t y = top; y < bottom; ++y, row += width_)
+            FillPixels(row, n, value);
+        return;
+    }
+    for (std::int64_t y = top; y < bottom; ++y, row += width_)
+        CombinePixels(row, n, 1, pixel, mode);
 }
 
 } // namespace vcl::raster

@@ -58,6 +58,12 @@ constexpr std::uint32_t ApplyRop2(TPenMode mode, std::uint32_t p, std::uint32_t 
     return d;
 }
 
+// Whether the raster operation's result ignores the destination (black, white, the pen
+// and its inverse), so that a fill stores one value.
+constexpr bool IgnoresDestination(TPenMode mode) {
+    return mode == pmCopy || mode == pmNotCopy || mode == pmBlack || mode == pmWhite;
+}
+
 // Stores `value` into dst[0..n). Written with 16-byte blocks because the optimiser does
 // not vectorise a plain loop of unknown length at -O2, and a scalar loop runs at a
 // quarter of the memory bandwidth. The blocks of a long run start at a 16-byte boundary,
