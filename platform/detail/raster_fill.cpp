@@ -280,16 +280,14 @@ void StoreCovered(std::uint32_t* dst, std::size_t n, std::span<std::uint64_t> fl
             FillPixels(dst, count, value);
             continue;
         }
-        if (count < 4) {
-            for (std::size_t i = 0; i < count; ++i)
-                if ((cover >> i) & 1) dst[i] = value;
-            continue;
-        }
-        for (std::size_t i = 0; i + 4 <= count; i += 4)
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4)
             StoreLanes(dst + i, cover >> i, fill);
-        // The last pixels go with the four that end the word; for those stored already
-        // the store repeats what is there.
-        if (count % 4 != 0) StoreLanes(dst + count - 4, cover >> (count - 4), fill);
+        // The last pixels one by one, each stored whether covered or not, so that the
+        // store does not wait on a branch. (Four more that overlap the last four would
+        // read back pixels just stored, which the processor cannot forward.)
+        for (; i < count; ++i)
+            dst[i] = (cover >> i) & 1 ? value : dst[i];
     }
 }
 
