@@ -165,13 +165,22 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
         const Int dy = Int{bottom.y} - top.y;
         const Int dx = Int{bottom.x} - top.x;
         e.den = dy * unit;
-        const Int n = Int{top.x} * dy + (Int{e.firstRow} * unit - top.y) * dx;
-        const Int q = FloorDivPositive(n, e.den);
-        const Int rem = n - q * e.den;
+        // N(firstRow) = q * den + rem. An edge that starts on a sample row, as every edge
+        // between integer vertices does unless clipped, has N = xTop * dy, whose quotient
+        // is xTop / unit: no division needed.
+        const Int offset = Int{e.firstRow} * unit - top.y;
+        Int q = Int{top.x >> shift};
+        Int rem = Int{top.x & ((std::int64_t{1} << shift) - 1)} * dy;
+        if (offset != 0) {
+            const Int n = Int{top.x} * dy + offset * dx;
+            q = FloorDivPositive(n, e.den);
+            rem = n - q * e.den;
+        }
         e.column = q + (rem != 0 ? 1 : 0);
         e.excess = rem != 0 ? e.den - rem : Int{0};
-        e.stepQ = FloorDivPositive(dx * unit, e.den);
-        e.stepRem = dx * unit - e.stepQ * e.den;
+        // The unit cancels from dx * unit / den.
+        e.stepQ = FloorDivPositive(dx, dy);
+        e.stepRem = (dx - e.stepQ * dy) * unit;
         edgeStore[edgeCount++] = e;
     }
     const std::span<ScanEdge<Int>> edges(edgeStore.data(), edgeCount);
