@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kvt {
 
@@ -34,6 +35,11 @@ bool TContourPlot::EstimateGrid(double xLow, double xHigh, double yLow, double y
     double* zCells = z->CellData();
     std::uint8_t* maskCells = mask->CellData();
     bool direct = storage();
+    // The y of every row, as the pivot formula gives it, once per pass instead of once
+    // per pivot.
+    std::vector<double> rowY(static_cast<std::size_t>(ny));
+    for (int j = 1; j <= ny; ++j)
+        rowY[j - 1] = (yHigh - yLow) * (j - 1) / (ny - 1) + yLow;
     for (int i = 1; i <= nx; ++i) {
         if (i % step == 0) {
             if (onProgress_) onProgress_(this, detail::ProgressShare(i, nx, 100));
@@ -48,7 +54,7 @@ bool TContourPlot::EstimateGrid(double xLow, double xHigh, double yLow, double y
         const double x = (xHigh - xLow) * (i - 1) / (nx - 1) + xLow;
         const bool ask = onEstimateZVal_ && Enabled();
         for (int j = 1; j <= ny; ++j) {
-            const double y = (yHigh - yLow) * (j - 1) / (ny - 1) + yLow;
+            const double y = rowY[j - 1];
             const std::size_t cell = static_cast<std::size_t>(i - 1) * ny + (j - 1);
             double value = 0.0;
             std::uint8_t m = direct ? maskCells[cell] : mask->Elem(i, j);

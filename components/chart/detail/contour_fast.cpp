@@ -9,6 +9,8 @@
 
 #include "components/chart/detail/contour_render.h"
 
+#include "components/chart/detail/contour_pixel_lookup.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -108,6 +110,8 @@ public:
         for (std::size_t k = 0; k < cache_.size(); ++k)
             cache_[k] = s.colors.Index(SurfaceZ(g.z[k]));
     }
+    // Whether the indices are kept (else each call computes its index).
+    bool Kept() const { return !cache_.empty(); }
     int operator()(int i, int j) const {
         if (!cache_.empty()) return cache_[s_.grid.Index(i, j)];
         return s_.colors.Index(s_.grid.Z(i, j));
@@ -289,25 +293,28 @@ private:
     int next_ = 1;
 };
 
+// Pixel columns outside, rows inside: the candidates of a pixel column are the same
+// cells for all its rows, so the walk reads the grid down one column of pivots (stored
+// column after column) instead of jumping a whole column of the grid per pixel.
 template <typename Resolve>
 bool ResolvePixels(const SurfaceTarget& t, const CandidateLists& xs, const CandidateLists& ys,
                    SpreadProgress& spread, Resolve&& resolve) {
-    for (int by = 0; by < t.height; ++by) {
-        if (!spread.Advance(by, t.height)) return false;
-        const Candidate* r0 = ys.Begin(by);
-        const Candidate* r1 = ys.End(by);
-        if (r0 == r1) continue;
-        std::uint32_t* row = t.Row(by);
-        for (int bx = 0; bx < t.width; ++bx) {
-            const Candidate* c0 = xs.Begin(bx);
-            const Candidate* c1 = xs.End(bx);
+    for (int bx = 0; bx < t.width; ++bx) {
+        if (!spread.Advance(bx, t.width)) return false;
+        const Candidate* c0 = xs.Begin(bx);
+        const Candidate* c1 = xs.End(bx);
+        if (c0 == c1) continue;
+        std::uint32_t* column = t.Row(0) + bx;
+        for (int by = 0; by < t.height; ++by) {
+            const Candidate* r0 = ys.Begin(by);
+            const Candidate* r1 = ys.End(by);
             for (const Candidate* c = c0; c != c1; ++c)
                 for (const Candidate* r = r0; r != r1; ++r)
-                    if (resolve(*c, *r, row[bx])) goto next_pixel;
+                    if (resolve(*c, *r, column[t.stride * by])) goto next_pixel;
         next_pixel:;
         }
     }
-    return spread.Advance(t.height, t.height);
+    return spread.Advance(t.width, t.width);
 }
 
 bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
@@ -323,6 +330,16 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
     auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
         const int i = cx.cell, j = cy.cell;
         if (!Rendered(g.Mask(i, j))) return false;
+        if (cx.simple && cy.simple && !index.Kept()) {
+            // One rectangle in the first corner's colour: only that index is needed, once
+            // no corner is NaN.
+            const double z00 = g.Z(i, j);
+            if (std::isnan(z00) || std::isnan(g.Z(i + 1, j)) || std::isnan(g.Z(i, j + 1)) ||
+                std::isnan(g.Z(i + 1, j + 1)))
+                return false;
+            out = c.Pixel(c.Index(z00));
+            return true;
+        }
         const int k00 = index(i, j), k10 = index(i + 1, j), k01 = index(i, j + 1),
                   k11 = index(i + 1, j + 1);
         if (k00 == kNoColor || k10 == kNoColor || k01 == kNoColor || k11 == kNoColor) return false;
@@ -367,25 +384,42 @@ bool LastWriterPivots(const ContourScene& s, const SurfaceTarget& t,
 // Dots
 // ===================================================================================
 
+// Every dot of a scan line lies between the pixels of the line's two ends: the crossing
+// is the line's start plus a fraction in 0..1 of the cell's extent, and rounding keeps
+// that order. So on a line whose ends share a pixel (cells under a pixel tall or wide)
+// all its dots land on that one pixel, one after the other, and only the last of them,
+// the highest level crossed, is seen: the line is decided without placing any dot.
+// Other dots are placed through the pixel tables of the axes.
 class DotPass {
 public:
     DotPass(const ContourScene& s, const SurfaceTarget& t)
-        : s_(s), t_(t), g_(s.grid), levels_(s.colors.IsoLow(), s.colors.IsoHigh(), s.isoDist) {
+        : s_(s), t_(t), g_(s.grid), levels_(s.colors.IsoLow(), s.colors.IsoHigh(), s.isoDist),
+          xPixels_(s.xAxis, -t.shiftX, -t.shiftX + t.width - 1, Tabulate(s.grid, t)),
+          yPixels_(s.yAxis, -t.shiftY, -t.shiftY + t.height - 1, Tabulate(s.grid, t)) {
         if (s.mode == cpmDots) {
             levelPixels_.resize(static_cast<std::size_t>(levels_.count) + 1);
             for (int k = 1; k <= levels_.count; ++k)
                 levelPixels_[k] = s.colors.Pixel(DotColorIndex(s.colors, levels_.Level(k)));
         }
         monoPixel_ = s.colors.Pixel(1);
+        inverseDist_ = 1.0 / levels_.dist;
         const int n = kCellSubdivisions;
         colX_.resize(static_cast<std::size_t>(g_.nx - 1) * n);
-        for (int i = 1; i < g_.nx; ++i)
+        columnDotX_.resize(static_cast<std::size_t>(g_.nx - 1));
+        for (int i = 1; i < g_.nx; ++i) {
             for (int a = 0; a < n; ++a)
                 colX_[(i - 1) * n + a] = s.xAxis.Pixel(SubdivisionEdge(g_.X(i), g_.dx, a, n));
+            const int x0 = s.xAxis.Pixel(g_.X(i)), x1 = s.xAxis.Pixel(g_.X(i) + g_.dx);
+            columnDotX_[i - 1] = x0 == x1 ? x0 : kSpread;
+        }
         rowY_.resize(static_cast<std::size_t>(g_.ny - 1) * (n + 1));
-        for (int j = 1; j < g_.ny; ++j)
+        rowDotY_.resize(static_cast<std::size_t>(g_.ny - 1));
+        for (int j = 1; j < g_.ny; ++j) {
             for (int b = 0; b <= n; ++b)
                 rowY_[(j - 1) * (n + 1) + b] = s.yAxis.Pixel(SubdivisionEdge(g_.Y(j), g_.dy, b, n));
+            const int y0 = s.yAxis.Pixel(g_.Y(j)), y1 = s.yAxis.Pixel(g_.Y(j) + g_.dy);
+            rowDotY_[j - 1] = y0 == y1 ? y0 : kSpread;
+        }
     }
 
     bool Run(const ContourProgress& progress) {
@@ -395,7 +429,7 @@ public:
         auto load = [&](int i, std::vector<double>& z, std::vector<double>& f) {
             for (int j = 1; j <= g_.ny; ++j) {
                 z[j - 1] = g_.Z(i, j);
-                f[j - 1] = (z[j - 1] - levels_.low) / levels_.dist;
+                f[j - 1] = (z[j - 1] - levels_.low) * inverseDist_;
             }
         };
         if (levels_.count > 0) load(1, right, fr);
@@ -407,80 +441,214 @@ public:
             load(i + 1, right, fr);
             for (int j = 1; j < g_.ny; ++j) {
                 if (!Rendered(g_.Mask(i, j))) continue;
-                const double z00 = left[j - 1], z10 = right[j - 1], z01 = left[j], z11 = right[j];
-                if (std::isnan(z00) || std::isnan(z10) || std::isnan(z01) || std::isnan(z11))
+                const CellValues c{{left[j - 1], right[j - 1], left[j], right[j]},
+                                   {fl[j - 1], fr[j - 1], fl[j], fr[j]}};
+                if (std::isnan(c.z[0]) || std::isnan(c.z[1]) || std::isnan(c.z[2]) ||
+                    std::isnan(c.z[3]))
                     continue;
-                if (NoLevelInside(
-                        std::min({fl[j - 1], fr[j - 1], fl[j], fr[j]}),
-                        std::max({fl[j - 1], fr[j - 1], fl[j], fr[j]}),
-                        std::max({std::fabs(z00), std::fabs(z10), std::fabs(z01), std::fabs(z11)})))
+                const bool estimable = Estimable(std::max(
+                    {std::fabs(c.z[0]), std::fabs(c.z[1]), std::fabs(c.z[2]), std::fabs(c.z[3])}));
+                if (estimable && NoLevelBetween(std::min({c.f[0], c.f[1], c.f[2], c.f[3]}),
+                                                std::max({c.f[0], c.f[1], c.f[2], c.f[3]})))
                     continue;
-                Cell(i, j, z00, z10, z01, z11);
+                // A flat cell: every scan line has equal ends, so no level lies strictly
+                // between them.
+                if (c.z[0] == c.z[1] && c.z[0] == c.z[2] && c.z[0] == c.z[3]) continue;
+                Cell(i, j, c, estimable);
             }
         }
         return true;
     }
 
 private:
-    // A margin in level units that covers the rounding of the interpolated line values
-    // and of the level positions, valid while magnitudes stay below kExactRatio level
-    // distances (the rounding error is then below 1e-6 levels).
+    // A margin in level units that covers the rounding of the interpolated line values,
+    // of the level positions and of the level estimates (made with the inverse of the
+    // distance), valid while magnitudes stay below kExactRatio level distances (the
+    // rounding error is then below 1e-6 levels).
     static constexpr double kMargin = 0.01;
     static constexpr double kExactRatio = 1e9;
+    // A column (row) of cells whose lines spread their dots over more than one pixel.
+    static constexpr int kSpread = std::numeric_limits<int>::min();
 
-    // Whether no level k (0-based k - 1 in level units) can lie strictly between the
-    // values of any scan line of a cell whose corners span fmin..fmax level units: the
-    // line values never leave the corners' range by more than a few units of rounding.
-    bool NoLevelInside(double fmin, double fmax, double zmax) const {
-        if (!((std::fabs(levels_.low) + zmax) / levels_.dist < kExactRatio)) return false;
-        const double lo = fmin - kMargin, hi = fmax + kMargin;
+    // Building the tables costs about as much as placing a few thousand dots without
+    // them, which any grid beyond a handful of cells draws.
+    static bool Tabulate(const ContourGrid& g, const SurfaceTarget&) {
+        return static_cast<long long>(g.nx) * g.ny >= kTabulatedPivots;
+    }
+    static constexpr long long kTabulatedPivots = 64;
+
+    // Corner values of a cell, z and in level units (position k - 1 for level k):
+    // [0] low x low y, [1] high x low y, [2] low x high y, [3] high x high y.
+    struct CellValues {
+        double z[4];
+        double f[4];
+    };
+
+    // floor(v) for the estimates in level units (|v| below kExactRatio): the library
+    // call that std::floor is on the baseline instruction set costs more than the test
+    // it serves.
+    static double FloorOf(double v) {
+        const double t = static_cast<double>(static_cast<long long>(v));
+        return t > v ? t - 1 : t;
+    }
+    // The weights a / n of the subdivision lines, for the estimates.
+    static constexpr double kLineWeight[kCellSubdivisions + 1] = {0.0, 0.2, 0.4, 0.6, 0.8, 1.0};
+
+    // Whether no level (integer position 0..count - 1) can lie strictly between values
+    // that estimates in level units place in flo..fhi: the estimates may be off by far
+    // less than kMargin, and the values of a scan line never leave the range of its
+    // cell's corners by more than rounding.
+    bool NoLevelBetween(double flo, double fhi) const {
+        const double lo = flo - kMargin, hi = fhi + kMargin;
         if (hi < 0 || lo > levels_.count - 1) return true;
-        return std::floor(lo) == std::floor(hi);
+        return FloorOf(lo) == FloorOf(hi);
+    }
+
+    // The highest level strictly between values estimated at flo < fhi level units, 0
+    // for none, when the estimates decide it: -1 when either lies within kMargin of a
+    // level's position, where only the exact values can tell.
+    int EstimatedLastCrossing(double flo, double fhi) const {
+        const double top = FloorOf(fhi);
+        if (fhi - top < kMargin || top + 1 - fhi < kMargin) return -1;
+        const double bottom = FloorOf(flo);
+        if (flo - bottom < kMargin || bottom + 1 - flo < kMargin) return -1;
+        const double p = std::min(top, static_cast<double>(levels_.count - 1));
+        if (p < 0 || !(p > flo)) return 0;
+        return static_cast<int>(p) + 1;
     }
 
     std::uint32_t DotPixel(int k) const {
         return s_.mode == cpmMonoDots ? monoPixel_ : levelPixels_[k];
     }
 
+    // Whether an estimate of the level at v, made with the inverse of the distance, is
+    // good to far better than one level.
+    bool Estimable(double v) const {
+        return (std::fabs(levels_.low) + std::fabs(v)) * inverseDist_ < kExactRatio;
+    }
+
+    // The lowest level above v (count + 1 for none) and the highest level below v (0 for
+    // none). The levels never fall as k rises, so the exact comparisons decide; an
+    // estimate only says where to start, and without one a binary search finds the
+    // place, so that a tiny distance costs 16 steps instead of a walk over 65535 levels.
+    int FirstAbove(double v) const {
+        if (Estimable(v)) {
+            const double f = (v - levels_.low) * inverseDist_;
+            if (f >= levels_.count + 2) return levels_.count + 1;
+            int k = f >= 3 ? static_cast<int>(f) - 1 : 1;
+            while (k <= levels_.count && !(levels_.Level(k) > v))
+                ++k;
+            return k;
+        }
+        int lo = 1, hi = levels_.count + 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (levels_.Level(mid) > v)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+    int LastBelow(double v) const {
+        if (Estimable(v)) {
+            const double f = (v - levels_.low) * inverseDist_;
+            if (f < -1) return 0;
+            int k = f + 2 < levels_.count ? static_cast<int>(f) + 2 : levels_.count;
+            while (k >= 1 && !(levels_.Level(k) < v))
+                --k;
+            return k;
+        }
+        int lo = 1, hi = levels_.count + 1; // the first level not below v
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (!(levels_.Level(mid) < v))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo - 1;
+    }
+
     // The levels strictly between lo and hi, in ascending order.
     template <typename Emit>
     void Crossings(double lo, double hi, Emit&& emit) const {
         if (!(lo < hi)) return;
-        int k = 1;
-        const double f = (lo - levels_.low) / levels_.dist;
-        const double ratio =
-            (std::fabs(levels_.low) + std::fabs(lo) + std::fabs(hi)) / levels_.dist;
-        if (ratio < kExactRatio) {
-            if (f >= levels_.count + 2) return;
-            if (f >= 3) k = static_cast<int>(f) - 1;
-        }
-        for (; k <= levels_.count; ++k) {
+        for (int k = FirstAbove(lo); k <= levels_.count; ++k) {
             const double level = levels_.Level(k);
-            if (level <= lo) continue;
             if (!(level < hi)) return;
             emit(k, level);
         }
     }
 
-    void Cell(int i, int j, double z00, double z10, double z01, double z11) const {
+    // The highest level strictly between lo and hi, 0 for none: the last that Crossings
+    // would emit.
+    int LastCrossing(double lo, double hi) const {
+        if (!(lo < hi)) return 0;
+        const int k = LastBelow(hi);
+        return k >= 1 && levels_.Level(k) > lo ? k : 0;
+    }
+
+    // The scan lines of one cell. With estimates in level units a line is first
+    // tested without the exact arithmetic: most lines hold no level, and a line whose
+    // dots share one pixel needs only its highest level; the exact values are computed
+    // for the others, as the rules compute them.
+    void Cell(int i, int j, const CellValues& c, bool estimable) const {
         const int n = kCellSubdivisions;
+        const double z00 = c.z[0], z10 = c.z[1], z01 = c.z[2], z11 = c.z[3];
         const double xi = g_.X(i), yj = g_.Y(j);
+        const int dotY = rowDotY_[j - 1];
         for (int a = 0; a < n; ++a) {
+            const int px = colX_[(i - 1) * n + a];
+            if (estimable) {
+                const double w = kLineWeight[a];
+                const double fA = c.f[0] + w * (c.f[1] - c.f[0]);
+                const double fB = c.f[2] + w * (c.f[3] - c.f[2]);
+                const double flo = std::min(fA, fB), fhi = std::max(fA, fB);
+                if (NoLevelBetween(flo, fhi)) continue;
+                if (dotY != kSpread) {
+                    const int k = EstimatedLastCrossing(flo, fhi);
+                    if (k > 0) t_.Put(px, dotY, DotPixel(k));
+                    if (k >= 0) continue;
+                }
+            }
             const double zA = z00 + a * (z10 - z00) / n;
             const double zB = z01 + a * (z11 - z01) / n;
-            const int px = colX_[(i - 1) * n + a];
-            Crossings(std::min(zA, zB), std::max(zA, zB), [&](int k, double level) {
+            const double lo = std::min(zA, zB), hi = std::max(zA, zB);
+            if (dotY != kSpread) {
+                if (const int k = LastCrossing(lo, hi)) t_.Put(px, dotY, DotPixel(k));
+                continue;
+            }
+            Crossings(lo, hi, [&](int k, double level) {
                 const double y = (level - zA) / (zB - zA) * g_.dy + yj;
-                t_.Put(px, s_.yAxis.Pixel(y), DotPixel(k));
+                t_.Put(px, yPixels_.Pixel(y), DotPixel(k));
             });
         }
+        const int dotX = columnDotX_[i - 1];
         for (int b = 0; b <= n; ++b) {
+            const int py = rowY_[(j - 1) * (n + 1) + b];
+            if (estimable) {
+                const double w = kLineWeight[b];
+                const double fL = c.f[0] + w * (c.f[2] - c.f[0]);
+                const double fR = c.f[1] + w * (c.f[3] - c.f[1]);
+                const double flo = std::min(fL, fR), fhi = std::max(fL, fR);
+                if (NoLevelBetween(flo, fhi)) continue;
+                if (dotX != kSpread) {
+                    const int k = EstimatedLastCrossing(flo, fhi);
+                    if (k > 0) t_.Put(dotX, py, DotPixel(k));
+                    if (k >= 0) continue;
+                }
+            }
             const double zL = z00 + b * (z01 - z00) / n;
             const double zR = z10 + b * (z11 - z10) / n;
-            const int py = rowY_[(j - 1) * (n + 1) + b];
-            Crossings(std::min(zL, zR), std::max(zL, zR), [&](int k, double level) {
+            const double lo = std::min(zL, zR), hi = std::max(zL, zR);
+            if (dotX != kSpread) {
+                if (const int k = LastCrossing(lo, hi)) t_.Put(dotX, py, DotPixel(k));
+                continue;
+            }
+            Crossings(lo, hi, [&](int k, double level) {
                 const double x = (level - zL) / (zR - zL) * g_.dx + xi;
-                t_.Put(s_.xAxis.Pixel(x), py, DotPixel(k));
+                t_.Put(xPixels_.Pixel(x), py, DotPixel(k));
             });
         }
     }
@@ -489,10 +657,17 @@ private:
     const SurfaceTarget& t_;
     const ContourGrid& g_;
     IsoLevels levels_;
+    PixelLookup xPixels_;
+    PixelLookup yPixels_;
     std::vector<std::uint32_t> levelPixels_;
     std::uint32_t monoPixel_ = 0;
+    double inverseDist_ = 0.0;
     std::vector<int> colX_;
     std::vector<int> rowY_;
+    // The one pixel of the dots of a column's horizontal lines (a row's vertical lines),
+    // or kSpread.
+    std::vector<int> columnDotX_;
+    std::vector<int> rowDotY_;
 };
 
 // Whether resolving pixels beats painting cells: when the cells are many for the pixels.
