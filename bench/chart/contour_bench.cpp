@@ -3,7 +3,8 @@
 // of 1000 colours and the "Sin/Cos Pattern" computed in double. One iteration is a
 // repaint with the data dirty: estimation, surface, scales, presentation. Grids: the
 // demo's 13 x 9 (PivotResolution 60), PivotResolution 2000 (401 x 254) and 1000 x 1000
-// pivots, in every plot mode; and one pan step at PivotResolution 2000.
+// pivots, in every plot mode; one pan step at PivotResolution 2000; and the callback
+// alone over a million pivots, the part of the largest case that is not the plot's.
 
 #include "components/chart/KVT_contourplot.h"
 
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,20 +65,51 @@ void FullRepaint(benchmark::State& state) {
     Report(state, *plot);
 }
 
-// A pan step as the mouse pans: the layer range moves by a few pixels' worth and the
-// plot, told of the move, estimates and renders its grid anew.
+// A pan step as the user makes it: a mouse move with the left button held in maPan
+// (through the chart's mouse-move message, as the host delivers it) shifts the layer
+// range; the plot, told of the move, estimates and renders its grid anew.
 void PanStep(benchmark::State& state) {
     auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
     SetGrid(*plot, 1);
-    double shift = 0;
+    plot->SetMouseAction(maPan);
+    const vcl::TShiftState left{vcl::ssLeft};
+    plot->MouseMoveMessage(left, 300, 200); // anchors the drag
+    int step = 0;
     for (auto _ : state) {
-        shift = shift == 0 ? 0.1 : 0;
-        plot->ApplyLayerRange(1, -5.2 + shift, -5.2, 20 + shift, 5.2);
-        plot->OnZoomPan()(plot.get());
+        // Back and forth, so every move is a real step and the ranges stay bounded.
+        plot->MouseMoveMessage(left, 300 + (step & 1 ? 7 : -7), 200 + (step & 1 ? 5 : -5));
+        ++step;
         benchmark::ClobberMemory();
     }
     Report(state, *plot);
 }
+
+// The floor under the repaints: the benchmark's callback alone, called through the
+// same kind of handler for every pivot of the 1000 x 1000 grid, without the plot.
+void SamplingOnly(benchmark::State& state) {
+    const int n = 1000;
+    const TEstimateZValEvent callback = [](vcl::TObject*, double x, double y, int, int, double& z,
+                                           std::uint8_t&) {
+        z = 10 * std::sin(0.85 * x) * std::cos(0.8 * y);
+    };
+    std::vector<double> zs(static_cast<std::size_t>(n) * n);
+    for (auto _ : state) {
+        for (int i = 1; i <= n; ++i) {
+            const double x = 25.2 * (i - 1) / (n - 1) - 5.2;
+            for (int j = 1; j <= n; ++j) {
+                double z = 0.0;
+                std::uint8_t mask = 0;
+                callback(nullptr, x, 10.4 * (j - 1) / (n - 1) - 5.2, i, j, z, mask);
+                zs[static_cast<std::size_t>(i - 1) * n + j - 1] = z;
+            }
+        }
+        benchmark::DoNotOptimize(zs.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["pivots/s"] =
+        benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(SamplingOnly)->Unit(benchmark::kMillisecond);
 
 void AllModes(benchmark::internal::Benchmark* b) {
     for (int grid = 0; grid <= 2; ++grid)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -502,6 +503,57 @@ TEST(ContourPixels, PivotRectanglesAroundEveryPivot) {
     p.plot->SetPlotMode(cpmColorSurfNoIpTransp);
     EXPECT_EQ(p.At(5, 37), Px(vcl::clWhite));
     EXPECT_EQ(p.At(20, 37), Px(SmallPlot::Entry(1)));
+}
+
+TEST(ContourPixels, DotsWhereTheScanLinesCrossTheLevels) {
+    // One cell (0 .. 8 both ways, 10 pixels per unit), levels 0, 2, 4, 6 (IsoDist 2 on
+    // 0 .. 8). For z = x only the horizontal lines b = 0..5 (y = 1.6 b) change along
+    // their length: they cross 2, 4 and 6 (0 is an end value, not strictly inside) at
+    // x = level. For z = y only the vertical lines a = 0..4 (x = 1.6 a) do, crossing at
+    // y = level. The frame covers bitmap row and column 0 and 80. Dot colours in cpmDots:
+    // round(level * 5 / 8), so 2 -> 1, 4 -> 2 (half to even), 6 -> 4; cpmMonoDots always
+    // entry 1.
+    struct Dot {
+        int bx, by, level;
+    };
+    std::vector<Dot> alongX, alongY;
+    for (int level : {2, 4, 6}) {
+        for (int by : {64, 48, 32, 16})
+            alongX.push_back({10 * level, by, level});
+        for (int bx : {16, 32, 48, 64})
+            alongY.push_back({bx, 80 - 10 * level, level});
+    }
+    const struct {
+        const char* what;
+        TContourPlotMode mode;
+        ZFunction f;
+        const std::vector<Dot>& dots;
+    } cases[] = {
+        {"dots, z = x", cpmDots, [](double x, double) { return x; }, alongX},
+        {"dots, z = y", cpmDots, [](double, double y) { return y; }, alongY},
+        {"mono dots, z = x", cpmMonoDots, [](double x, double) { return x; }, alongX},
+        {"mono dots, z = y", cpmMonoDots, [](double, double y) { return y; }, alongY},
+    };
+    auto levelColour = [](int level) { return level == 2 ? 1 : level == 4 ? 2 : 4; };
+    for (const auto& c : cases) {
+        SmallPlot p;
+        p.FiveColours();
+        p.plot->SetPlotMode(c.mode);
+        p.plot->SetIsoLow(0);
+        p.plot->SetIsoHigh(8);
+        p.plot->SetIsoDist(2);
+        p.f = c.f;
+        p.Render();
+        std::map<std::pair<int, int>, std::uint32_t> want;
+        for (const Dot& d : c.dots)
+            want[{d.bx, d.by}] =
+                Px(SmallPlot::Entry(c.mode == cpmMonoDots ? 1 : levelColour(d.level)));
+        std::map<std::pair<int, int>, std::uint32_t> got;
+        for (int by = 1; by < 80; ++by)
+            for (int bx = 1; bx < 80; ++bx)
+                if (p.At(bx, by) != Px(vcl::clWhite)) got[{bx, by}] = p.At(bx, by);
+        EXPECT_EQ(got, want) << c.what;
+    }
 }
 
 TEST(ContourPixels, SaddleShowsAllFortyLevelsAndNoneFromTen) {
