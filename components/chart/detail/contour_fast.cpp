@@ -38,13 +38,14 @@ std::vector<CellSpans> ColumnSpans(const ContourScene& s) {
     std::vector<CellSpans> out(static_cast<std::size_t>(g.nx - 1));
     for (int i = 1; i < g.nx; ++i) {
         CellSpans& c = out[i - 1];
-        const int x0 = s.xAxis.Pixel(g.X(i));
-        const int x1 = s.xAxis.Pixel(g.X(i) + g.dx);
+        const int x0 = ExactAxisPixel(s.xAxis, g.X(i));
+        const int x1 = ExactAxisPixel(s.xAxis, g.X(i) + g.dx);
         c.whole = ColumnsOf(x0, x1);
         c.parts = SubdivisionParts(std::abs(x0 - x1));
         for (int a = 0; a < c.parts; ++a) {
             const double xa = SubdivisionEdge(g.X(i), g.dx, a, c.parts);
-            c.sub[a] = ColumnsOf(s.xAxis.Pixel(xa), s.xAxis.Pixel(xa + g.dx / c.parts));
+            c.sub[a] = ColumnsOf(ExactAxisPixel(s.xAxis, xa),
+                                 ExactAxisPixel(s.xAxis, xa + g.dx / c.parts));
         }
     }
     return out;
@@ -55,13 +56,14 @@ std::vector<CellSpans> RowSpans(const ContourScene& s) {
     std::vector<CellSpans> out(static_cast<std::size_t>(g.ny - 1));
     for (int j = 1; j < g.ny; ++j) {
         CellSpans& c = out[j - 1];
-        const int y0 = s.yAxis.Pixel(g.Y(j));
-        const int y1 = s.yAxis.Pixel(g.Y(j) + g.dy);
+        const int y0 = ExactAxisPixel(s.yAxis, g.Y(j));
+        const int y1 = ExactAxisPixel(s.yAxis, g.Y(j) + g.dy);
         c.whole = RowsOf(y0, y1);
         c.parts = SubdivisionParts(std::abs(y0 - y1));
         for (int b = 0; b < c.parts; ++b) {
             const double yb = SubdivisionEdge(g.Y(j), g.dy, b, c.parts);
-            c.sub[b] = RowsOf(s.yAxis.Pixel(yb), s.yAxis.Pixel(yb + g.dy / c.parts));
+            c.sub[b] =
+                RowsOf(ExactAxisPixel(s.yAxis, yb), ExactAxisPixel(s.yAxis, yb + g.dy / c.parts));
         }
     }
     return out;
@@ -74,8 +76,8 @@ std::vector<CellSpans> PivotColumnSpans(const ContourScene& s, const SurfaceTarg
     const int lo = -t.shiftX, hi = -t.shiftX + t.width - 1;
     std::vector<CellSpans> out(static_cast<std::size_t>(g.nx));
     for (int i = 1; i <= g.nx; ++i) {
-        const int u = std::clamp(s.xAxis.Pixel(g.X(i) - g.dx / 2), lo, hi);
-        const int w = std::clamp(s.xAxis.Pixel(g.X(i) + g.dx / 2), lo, hi);
+        const int u = std::clamp(ExactAxisPixel(s.xAxis, g.X(i) - g.dx / 2), lo, hi);
+        const int w = std::clamp(ExactAxisPixel(s.xAxis, g.X(i) + g.dx / 2), lo, hi);
         out[i - 1].whole = ColumnsOf(u, w);
         out[i - 1].sub[0] = out[i - 1].whole;
     }
@@ -87,8 +89,8 @@ std::vector<CellSpans> PivotRowSpans(const ContourScene& s, const SurfaceTarget&
     const int lo = -t.shiftY, hi = -t.shiftY + t.height - 1;
     std::vector<CellSpans> out(static_cast<std::size_t>(g.ny));
     for (int j = 1; j <= g.ny; ++j) {
-        const int v = std::clamp(s.yAxis.Pixel(g.Y(j) - g.dy / 2), lo, hi);
-        const int a = std::clamp(s.yAxis.Pixel(g.Y(j) + g.dy / 2), lo, hi);
+        const int v = std::clamp(ExactAxisPixel(s.yAxis, g.Y(j) - g.dy / 2), lo, hi);
+        const int a = std::clamp(ExactAxisPixel(s.yAxis, g.Y(j) + g.dy / 2), lo, hi);
         out[j - 1].whole = RowsOf(v, a);
         out[j - 1].sub[0] = out[j - 1].whole;
     }
@@ -99,26 +101,86 @@ std::vector<CellSpans> PivotRowSpans(const ContourScene& s, const SurfaceTarget&
 // Colour indices of the pivots
 // ===================================================================================
 
+// The colour index of a z value or of a subdivision value, from estimates made with
+// multiplications where the rules divide. The estimate of t = (z - IsoLow) / (IsoHigh - IsoLow) * S
+// is within a tiny bound of the exact t while the values stay small against the colour scale
+// (kReach), so wherever it lies clearly inside 0..S and clearly away from a rounding tie, it rounds
+// to the same index; everywhere else the exact rule decides.
+class FastColorIndex {
+public:
+    explicit FastColorIndex(const ContourColors& c)
+        : c_(c), low_(c.IsoLow()), scale_(c.Size() / (c.IsoHigh() - c.IsoLow())), size_(c.Size()) {
+        usable_ = std::isfinite(scale_) && scale_ > 0;
+    }
+
+    // c.Index(SubdivisionZ(z00, z10, z01, z11, a, na, b, nb)).
+    int operator()(double z00, double z10, double z01, double z11, int a, int na, int b,
+                   int nb) const {
+        if (usable_) {
+            const double m = std::max(
+                {std::fabs(z00), std::fabs(z10), std::fabs(z01), std::fabs(z11), std::fabs(low_)});
+            if (m * scale_ < kReach) {
+                const double zA = z00 + a * (z10 - z00) * kInverse[na];
+                const double zB = z01 + a * (z11 - z01) * kInverse[na];
+                const double t = (zA + b * (zB - zA) * kInverse[nb] - low_) * scale_;
+                if (t > kMargin && t < size_ - kMargin) {
+                    constexpr double kTwo52 = 4503599627370496.0;
+                    const double r = (t + kTwo52) - kTwo52;
+                    if (std::fabs(t - r) < 0.5 - kMargin) return static_cast<int>(r);
+                }
+            }
+        }
+        return c_.Index(SubdivisionZ(z00, z10, z01, z11, a, na, b, nb));
+    }
+    // c.Index(z).
+    int operator()(double z) const {
+        if (usable_ && std::max(std::fabs(z), std::fabs(low_)) * scale_ < kReach) {
+            const double t = (z - low_) * scale_;
+            if (t > kMargin && t < size_ - kMargin) {
+                constexpr double kTwo52 = 4503599627370496.0;
+                const double r = (t + kTwo52) - kTwo52;
+                if (std::fabs(t - r) < 0.5 - kMargin) return static_cast<int>(r);
+            }
+        }
+        return c_.Index(z);
+    }
+
+private:
+    // Values below 2^24 colour steps keep the estimate within 1e-6 steps of the exact
+    // quotient (a few dozen units of rounding of 2^-52 relative each); the margin is
+    // ten times that.
+    static constexpr double kReach = 16777216.0;
+    static constexpr double kMargin = 1e-5;
+    static constexpr double kInverse[kCellSubdivisions + 1] = {0.0, 1.0, 0.5, 1.0 / 3.0, 0.25, 0.2};
+
+    const ContourColors& c_;
+    double low_;
+    double scale_;
+    int size_;
+    bool usable_ = false;
+};
+
 // Colour index of every pivot, computed at first use when the grid is small enough to
 // keep them all, else on demand.
 class PivotIndices {
 public:
-    PivotIndices(const ContourScene& s, bool keep) : s_(s) {
+    PivotIndices(const ContourScene& s, bool keep) : s_(s), index_(s.colors) {
         if (!keep) return;
         const ContourGrid& g = s.grid;
         cache_.resize(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny));
         for (std::size_t k = 0; k < cache_.size(); ++k)
-            cache_[k] = s.colors.Index(SurfaceZ(g.z[k]));
+            cache_[k] = index_(SurfaceZ(g.z[k]));
     }
     // Whether the indices are kept (else each call computes its index).
     bool Kept() const { return !cache_.empty(); }
     int operator()(int i, int j) const {
         if (!cache_.empty()) return cache_[s_.grid.Index(i, j)];
-        return s_.colors.Index(s_.grid.Z(i, j));
+        return index_(s_.grid.Z(i, j));
     }
 
 private:
     const ContourScene& s_;
+    FastColorIndex index_;
     std::vector<int> cache_;
 };
 
@@ -146,14 +208,15 @@ bool PaintSurface(const ContourScene& s, const SurfaceTarget& t, const ContourPr
     const std::vector<CellSpans> cols = ColumnSpans(s);
     const std::vector<CellSpans> rows = RowSpans(s);
     const int step = ProgressStep(g.nx);
+    const FastColorIndex colorIndex(c);
     std::vector<int> left(static_cast<std::size_t>(g.ny)), right(left.size());
     for (int j = 1; j <= g.ny; ++j)
-        right[j - 1] = c.Index(g.Z(1, j));
+        right[j - 1] = colorIndex(g.Z(1, j));
     for (int i = 1; i < g.nx; ++i) {
         if (!Report(progress, i, g.nx, step)) return false;
         left.swap(right);
         for (int j = 1; j <= g.ny; ++j)
-            right[j - 1] = c.Index(g.Z(i + 1, j));
+            right[j - 1] = colorIndex(g.Z(i + 1, j));
         const CellSpans& cx = cols[i - 1];
         for (int j = 1; j < g.ny; ++j) {
             if (!Rendered(g.Mask(i, j))) continue;
@@ -169,8 +232,7 @@ bool PaintSurface(const ContourScene& s, const SurfaceTarget& t, const ContourPr
                          z11 = g.Z(i + 1, j + 1);
             for (int a = 0; a < cx.parts; ++a)
                 for (int b = 0; b < cy.parts; ++b) {
-                    const int k =
-                        c.Index(SubdivisionZ(z00, z10, z01, z11, a, cx.parts, b, cy.parts));
+                    const int k = colorIndex(z00, z10, z01, z11, a, cx.parts, b, cy.parts);
                     FillSpans(t, cx.sub[a], cy.sub[b], c.Pixel(k));
                 }
         }
@@ -183,11 +245,12 @@ bool PaintPivots(const ContourScene& s, const SurfaceTarget& t, const ContourPro
     const std::vector<CellSpans> cols = PivotColumnSpans(s, t);
     const std::vector<CellSpans> rows = PivotRowSpans(s, t);
     const int step = ProgressStep(g.nx);
+    const FastColorIndex colorIndex(s.colors);
     for (int i = 1; i <= g.nx; ++i) {
         if (!Report(progress, i, g.nx, step)) return false;
         for (int j = 1; j <= g.ny; ++j) {
             if (!Rendered(g.Mask(i, j))) continue;
-            const int k = s.colors.Index(g.Z(i, j));
+            const int k = colorIndex(g.Z(i, j));
             if (!PivotDrawn(s, k)) continue;
             FillSpans(t, cols[i - 1].whole, rows[j - 1].whole, s.colors.Pixel(k));
         }
@@ -327,6 +390,7 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
     const long long pivots = static_cast<long long>(g.nx) * g.ny;
     const PivotIndices index(s, pivots <= 2LL * t.width * t.height);
     SpreadProgress spread(progress, g.nx - 1, g.nx);
+    const FastColorIndex colorIndex(c);
     auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
         const int i = cx.cell, j = cy.cell;
         if (!Rendered(g.Mask(i, j))) return false;
@@ -337,7 +401,7 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
             if (std::isnan(z00) || std::isnan(g.Z(i + 1, j)) || std::isnan(g.Z(i, j + 1)) ||
                 std::isnan(g.Z(i + 1, j + 1)))
                 return false;
-            out = c.Pixel(c.Index(z00));
+            out = c.Pixel(colorIndex(z00));
             return true;
         }
         const int k00 = index(i, j), k10 = index(i + 1, j), k01 = index(i, j + 1),
@@ -354,9 +418,8 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
             return true;
         }
         if (cx.lastPart < 0 || cy.lastPart < 0) return false;
-        out =
-            c.Pixel(c.Index(SubdivisionZ(g.Z(i, j), g.Z(i + 1, j), g.Z(i, j + 1), g.Z(i + 1, j + 1),
-                                         cx.lastPart, cx.parts, cy.lastPart, cy.parts)));
+        out = c.Pixel(colorIndex(g.Z(i, j), g.Z(i + 1, j), g.Z(i, j + 1), g.Z(i + 1, j + 1),
+                                 cx.lastPart, cx.parts, cy.lastPart, cy.parts));
         return true;
     };
     return ResolvePixels(t, xs, ys, spread, resolve);
@@ -408,16 +471,20 @@ public:
         columnDotX_.resize(static_cast<std::size_t>(g_.nx - 1));
         for (int i = 1; i < g_.nx; ++i) {
             for (int a = 0; a < n; ++a)
-                colX_[(i - 1) * n + a] = s.xAxis.Pixel(SubdivisionEdge(g_.X(i), g_.dx, a, n));
-            const int x0 = s.xAxis.Pixel(g_.X(i)), x1 = s.xAxis.Pixel(g_.X(i) + g_.dx);
+                colX_[(i - 1) * n + a] =
+                    ExactAxisPixel(s.xAxis, SubdivisionEdge(g_.X(i), g_.dx, a, n));
+            const int x0 = ExactAxisPixel(s.xAxis, g_.X(i)),
+                      x1 = ExactAxisPixel(s.xAxis, g_.X(i) + g_.dx);
             columnDotX_[i - 1] = x0 == x1 ? x0 : kSpread;
         }
         rowY_.resize(static_cast<std::size_t>(g_.ny - 1) * (n + 1));
         rowDotY_.resize(static_cast<std::size_t>(g_.ny - 1));
         for (int j = 1; j < g_.ny; ++j) {
             for (int b = 0; b <= n; ++b)
-                rowY_[(j - 1) * (n + 1) + b] = s.yAxis.Pixel(SubdivisionEdge(g_.Y(j), g_.dy, b, n));
-            const int y0 = s.yAxis.Pixel(g_.Y(j)), y1 = s.yAxis.Pixel(g_.Y(j) + g_.dy);
+                rowY_[(j - 1) * (n + 1) + b] =
+                    ExactAxisPixel(s.yAxis, SubdivisionEdge(g_.Y(j), g_.dy, b, n));
+            const int y0 = ExactAxisPixel(s.yAxis, g_.Y(j)),
+                      y1 = ExactAxisPixel(s.yAxis, g_.Y(j) + g_.dy);
             rowDotY_[j - 1] = y0 == y1 ? y0 : kSpread;
         }
     }
@@ -730,11 +797,11 @@ bool RenderMasksFast(const ContourScene& s, vcl::TBitmap& bitmap, int shiftX, in
     std::vector<PixelSpan> cols(static_cast<std::size_t>(g.nx)),
         rows(static_cast<std::size_t>(g.ny));
     for (int i = 1; i <= g.nx; ++i)
-        cols[i - 1] = {s.xAxis.Pixel(g.X(i) - g.dx / 2) + shiftX,
-                       s.xAxis.Pixel(g.X(i) + g.dx / 2) + shiftX};
+        cols[i - 1] = {ExactAxisPixel(s.xAxis, g.X(i) - g.dx / 2) + shiftX,
+                       ExactAxisPixel(s.xAxis, g.X(i) + g.dx / 2) + shiftX};
     for (int j = 1; j <= g.ny; ++j)
-        rows[j - 1] = {s.yAxis.Pixel(g.Y(j) - g.dy / 2) + shiftY,
-                       s.yAxis.Pixel(g.Y(j) + g.dy / 2) + shiftY};
+        rows[j - 1] = {ExactAxisPixel(s.yAxis, g.Y(j) - g.dy / 2) + shiftY,
+                       ExactAxisPixel(s.yAxis, g.Y(j) + g.dy / 2) + shiftY};
     for (int i = 1; i <= g.nx; ++i) {
         if (!report(i)) return false;
         for (int j = 1; j <= g.ny; ++j) {

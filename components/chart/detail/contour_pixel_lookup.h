@@ -24,6 +24,24 @@
 
 namespace kvt::detail {
 
+// axis.Pixel(value), always, without the library calls of the axis map's rounding. On a
+// linear axis the product and sum in extended precision are those of the map, and the
+// rounding with halves to even is done by adding and removing 2^63, which leaves the
+// nearest integer in the default rounding mode; values the shortcut does not cover
+// (NaN, beyond 2^62) and logarithmic axes go through the map's own conversion.
+inline int ExactAxisPixel(const ContourAxis& axis, double value) {
+    if (axis.logarithmic) return axis.Pixel(value);
+    const long double x = axis.map.Scale() * value + axis.map.Offset();
+    constexpr long double kTwo63 = 9223372036854775808.0L;
+    constexpr long double kReach = kTwo63 / 2;
+    if (!(x < kReach && x > -kReach)) return axis.Pixel(value);
+    const long double r = x >= 0 ? (x + kTwo63) - kTwo63 : (x - kTwo63) + kTwo63;
+    constexpr long double kLimit = vcl::kPixelCoordLimit;
+    if (r >= kLimit) return vcl::kPixelCoordLimit;
+    if (r <= -kLimit) return -vcl::kPixelCoordLimit;
+    return static_cast<int>(static_cast<double>(r));
+}
+
 class PixelLookup {
 public:
     // The window lo..hi (control pixels, lo <= hi) in which results must be exact.
@@ -57,23 +75,8 @@ public:
     // Whether the table is in use (false: every value goes through the exact map).
     bool Tabulated() const { return !exact_; }
 
-    // axis.Pixel(value), always. On a linear axis the product and sum in extended
-    // precision are those of the axis map, and the rounding with halves to even is done
-    // by the adding and removing of 2^63, which leaves the nearest integer in the
-    // default rounding mode; values the shortcut does not cover (NaN, beyond 2^62) go
-    // through the map's own conversion.
-    int ExactPixel(double value) const {
-        if (axis_.logarithmic) return axis_.Pixel(value);
-        const long double x = axis_.map.Scale() * value + axis_.map.Offset();
-        constexpr long double kTwo63 = 9223372036854775808.0L;
-        constexpr long double kReach = kTwo63 / 2;
-        if (!(x < kReach && x > -kReach)) return axis_.Pixel(value);
-        const long double r = x >= 0 ? (x + kTwo63) - kTwo63 : (x - kTwo63) + kTwo63;
-        constexpr long double kLimit = vcl::kPixelCoordLimit;
-        if (r >= kLimit) return vcl::kPixelCoordLimit;
-        if (r <= -kLimit) return -vcl::kPixelCoordLimit;
-        return static_cast<int>(static_cast<double>(r));
-    }
+    // axis.Pixel(value), always (see ExactAxisPixel).
+    int ExactPixel(double value) const { return ExactAxisPixel(axis_, value); }
 
 private:
     ContourAxis axis_;
