@@ -447,12 +447,18 @@ bool LastWriterPivots(const ContourScene& s, const SurfaceTarget& t,
 // Dots
 // ===================================================================================
 
+// The rules draw cell after cell (columns i, in each the rows j), in a cell its
+// vertical scan lines a = 0..4 and then its horizontal lines b = 0..5, on each line the
+// dots from the lowest level up; a later dot on a pixel replaces an earlier one. This
+// pass walks that order backwards and writes a pixel only when it meets it first (the
+// last write of the forward order), keeping which pixels are decided.
+//
 // Every dot of a scan line lies between the pixels of the line's two ends: the crossing
 // is the line's start plus a fraction in 0..1 of the cell's extent, and rounding keeps
-// that order. So on a line whose ends share a pixel (cells under a pixel tall or wide)
-// all its dots land on that one pixel, one after the other, and only the last of them,
-// the highest level crossed, is seen: the line is decided without placing any dot.
-// Other dots are placed through the pixel tables of the axes.
+// that order. So a line whose reachable pixels are all decided already needs no
+// arithmetic at all, and on a line whose ends share a pixel (cells under a pixel tall
+// or wide) only its highest level crossed is seen. Other dots are placed through the
+// pixel tables of the axes.
 class DotPass {
 public:
     DotPass(const ContourScene& s, const SurfaceTarget& t)
@@ -469,6 +475,7 @@ public:
         const int n = kCellSubdivisions;
         colX_.resize(static_cast<std::size_t>(g_.nx - 1) * n);
         columnDotX_.resize(static_cast<std::size_t>(g_.nx - 1));
+        columnSpan_.resize(columnDotX_.size());
         for (int i = 1; i < g_.nx; ++i) {
             for (int a = 0; a < n; ++a)
                 colX_[(i - 1) * n + a] =
@@ -476,9 +483,11 @@ public:
             const int x0 = ExactAxisPixel(s.xAxis, g_.X(i)),
                       x1 = ExactAxisPixel(s.xAxis, g_.X(i) + g_.dx);
             columnDotX_[i - 1] = x0 == x1 ? x0 : kSpread;
+            columnSpan_[i - 1] = {std::min(x0, x1), std::max(x0, x1)};
         }
         rowY_.resize(static_cast<std::size_t>(g_.ny - 1) * (n + 1));
         rowDotY_.resize(static_cast<std::size_t>(g_.ny - 1));
+        rowSpan_.resize(rowDotY_.size());
         for (int j = 1; j < g_.ny; ++j) {
             for (int b = 0; b <= n; ++b)
                 rowY_[(j - 1) * (n + 1) + b] =
@@ -486,11 +495,14 @@ public:
             const int y0 = ExactAxisPixel(s.yAxis, g_.Y(j)),
                       y1 = ExactAxisPixel(s.yAxis, g_.Y(j) + g_.dy);
             rowDotY_[j - 1] = y0 == y1 ? y0 : kSpread;
+            rowSpan_[j - 1] = {std::min(y0, y1), std::max(y0, y1)};
         }
+        decided_.assign(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height), 0);
     }
 
     bool Run(const ContourProgress& progress) {
-        const int step = ProgressStep(g_.nx);
+        SpreadProgress spread(progress, g_.nx - 1, g_.nx);
+        if (levels_.count == 0) return spread.Advance(1, 1);
         std::vector<double> left(static_cast<std::size_t>(g_.ny)), right(left.size());
         std::vector<double> fl(left.size()), fr(left.size());
         auto load = [&](int i, std::vector<double>& z, std::vector<double>& f) {
@@ -499,14 +511,11 @@ public:
                 f[j - 1] = (z[j - 1] - levels_.low) * inverseDist_;
             }
         };
-        if (levels_.count > 0) load(1, right, fr);
-        for (int i = 1; i < g_.nx; ++i) {
-            if (!Report(progress, i, g_.nx, step)) return false;
-            if (levels_.count == 0) continue;
-            left.swap(right);
-            fl.swap(fr);
-            load(i + 1, right, fr);
-            for (int j = 1; j < g_.ny; ++j) {
+        load(g_.nx, right, fr);
+        for (int i = g_.nx - 1; i >= 1; --i) {
+            if (!spread.Advance(g_.nx - 1 - i, g_.nx - 1)) return false;
+            load(i, left, fl);
+            for (int j = g_.ny - 1; j >= 1; --j) {
                 if (!Rendered(g_.Mask(i, j))) continue;
                 const CellValues c{{left[j - 1], right[j - 1], left[j], right[j]},
                                    {fl[j - 1], fr[j - 1], fl[j], fr[j]}};
@@ -523,8 +532,10 @@ public:
                 if (c.z[0] == c.z[1] && c.z[0] == c.z[2] && c.z[0] == c.z[3]) continue;
                 Cell(i, j, c, estimable);
             }
+            left.swap(right);
+            fl.swap(fr);
         }
-        return true;
+        return spread.Advance(1, 1);
     }
 
 private:
@@ -536,6 +547,9 @@ private:
     static constexpr double kExactRatio = 1e9;
     // A column (row) of cells whose lines spread their dots over more than one pixel.
     static constexpr int kSpread = std::numeric_limits<int>::min();
+    // Lines that can reach at most this many pixels are first checked for a pixel still
+    // open; on longer ones the check would cost more than it saves.
+    static constexpr int kCheckedReach = 4;
 
     // Building the tables costs about as much as placing a few thousand dots without
     // them, which any grid beyond a handful of cells draws.
@@ -637,63 +651,75 @@ private:
         return lo - 1;
     }
 
-    // The levels strictly between lo and hi, in ascending order.
+    // The levels strictly between lo and hi, from the highest down (the forward order
+    // backwards).
     template <typename Emit>
-    void Crossings(double lo, double hi, Emit&& emit) const {
+    void CrossingsDown(double lo, double hi, Emit&& emit) const {
         if (!(lo < hi)) return;
-        for (int k = FirstAbove(lo); k <= levels_.count; ++k) {
+        for (int k = LastBelow(hi); k >= 1; --k) {
             const double level = levels_.Level(k);
-            if (!(level < hi)) return;
+            if (!(level > lo)) return;
             emit(k, level);
         }
     }
 
-    // The highest level strictly between lo and hi, 0 for none: the last that Crossings
-    // would emit.
+    // Bitmap pixel of control pixel (px, py), or -1 outside the bitmap.
+    long long Slot(int px, int py) const {
+        const long long x = static_cast<long long>(px) + t_.shiftX;
+        const long long y = static_cast<long long>(py) + t_.shiftY;
+        if (x < 0 || y < 0 || x >= t_.width || y >= t_.height) return -1;
+        return y * t_.width + x;
+    }
+    // Whether control pixel (px, py) can still be written: inside and not decided.
+    bool Open(int px, int py) const {
+        const long long k = Slot(px, py);
+        return k >= 0 && !decided_[static_cast<std::size_t>(k)];
+    }
+    // The first write (backwards) of a pixel decides it; later ones are earlier dots.
+    void Write(int px, int py, std::uint32_t pixel) {
+        const long long k = Slot(px, py);
+        if (k < 0 || decided_[static_cast<std::size_t>(k)]) return;
+        decided_[static_cast<std::size_t>(k)] = 1;
+        t_.Row(static_cast<int>(k / t_.width))[k % t_.width] = pixel;
+    }
+    // Whether a vertical line at column px (a horizontal line at row py) has an open
+    // pixel among the rows (columns) its dots can reach; a long reach is not checked.
+    bool OpenInColumn(int px, PixelSpan rows) const {
+        if (rows.hi - rows.lo >= kCheckedReach) return true;
+        for (int py = rows.lo; py <= rows.hi; ++py)
+            if (Open(px, py)) return true;
+        return false;
+    }
+    bool OpenInRow(int py, PixelSpan columns) const {
+        if (columns.hi - columns.lo >= kCheckedReach) return true;
+        for (int px = columns.lo; px <= columns.hi; ++px)
+            if (Open(px, py)) return true;
+        return false;
+    }
+
+    // The highest level strictly between lo and hi, 0 for none: the last dot of the line
+    // in the forward order.
     int LastCrossing(double lo, double hi) const {
         if (!(lo < hi)) return 0;
         const int k = LastBelow(hi);
         return k >= 1 && levels_.Level(k) > lo ? k : 0;
     }
 
-    // The scan lines of one cell. With estimates in level units a line is first
-    // tested without the exact arithmetic: most lines hold no level, and a line whose
-    // dots share one pixel needs only its highest level; the exact values are computed
-    // for the others, as the rules compute them.
-    void Cell(int i, int j, const CellValues& c, bool estimable) const {
+    // The scan lines of one cell, backwards: the horizontal lines from the top, then the
+    // vertical lines from the right. A line whose pixels are all decided is passed over;
+    // with estimates in level units a line is then tested without the exact
+    // arithmetic: most lines hold no level, and a line whose dots share one pixel needs
+    // only its highest level; the exact values are computed for the others, as the
+    // rules compute them.
+    void Cell(int i, int j, const CellValues& c, bool estimable) {
         const int n = kCellSubdivisions;
         const double z00 = c.z[0], z10 = c.z[1], z01 = c.z[2], z11 = c.z[3];
         const double xi = g_.X(i), yj = g_.Y(j);
-        const int dotY = rowDotY_[j - 1];
-        for (int a = 0; a < n; ++a) {
-            const int px = colX_[(i - 1) * n + a];
-            if (estimable) {
-                const double w = kLineWeight[a];
-                const double fA = c.f[0] + w * (c.f[1] - c.f[0]);
-                const double fB = c.f[2] + w * (c.f[3] - c.f[2]);
-                const double flo = std::min(fA, fB), fhi = std::max(fA, fB);
-                if (NoLevelBetween(flo, fhi)) continue;
-                if (dotY != kSpread) {
-                    const int k = EstimatedLastCrossing(flo, fhi);
-                    if (k > 0) t_.Put(px, dotY, DotPixel(k));
-                    if (k >= 0) continue;
-                }
-            }
-            const double zA = z00 + a * (z10 - z00) / n;
-            const double zB = z01 + a * (z11 - z01) / n;
-            const double lo = std::min(zA, zB), hi = std::max(zA, zB);
-            if (dotY != kSpread) {
-                if (const int k = LastCrossing(lo, hi)) t_.Put(px, dotY, DotPixel(k));
-                continue;
-            }
-            Crossings(lo, hi, [&](int k, double level) {
-                const double y = (level - zA) / (zB - zA) * g_.dy + yj;
-                t_.Put(px, yPixels_.Pixel(y), DotPixel(k));
-            });
-        }
         const int dotX = columnDotX_[i - 1];
-        for (int b = 0; b <= n; ++b) {
+        const PixelSpan columns = columnSpan_[i - 1];
+        for (int b = n; b >= 0; --b) {
             const int py = rowY_[(j - 1) * (n + 1) + b];
+            if (dotX != kSpread ? !Open(dotX, py) : !OpenInRow(py, columns)) continue;
             if (estimable) {
                 const double w = kLineWeight[b];
                 const double fL = c.f[0] + w * (c.f[2] - c.f[0]);
@@ -702,7 +728,7 @@ private:
                 if (NoLevelBetween(flo, fhi)) continue;
                 if (dotX != kSpread) {
                     const int k = EstimatedLastCrossing(flo, fhi);
-                    if (k > 0) t_.Put(dotX, py, DotPixel(k));
+                    if (k > 0) Write(dotX, py, DotPixel(k));
                     if (k >= 0) continue;
                 }
             }
@@ -710,12 +736,41 @@ private:
             const double zR = z10 + b * (z11 - z10) / n;
             const double lo = std::min(zL, zR), hi = std::max(zL, zR);
             if (dotX != kSpread) {
-                if (const int k = LastCrossing(lo, hi)) t_.Put(dotX, py, DotPixel(k));
+                if (const int k = LastCrossing(lo, hi)) Write(dotX, py, DotPixel(k));
                 continue;
             }
-            Crossings(lo, hi, [&](int k, double level) {
+            CrossingsDown(lo, hi, [&](int k, double level) {
                 const double x = (level - zL) / (zR - zL) * g_.dx + xi;
-                t_.Put(xPixels_.Pixel(x), py, DotPixel(k));
+                Write(xPixels_.Pixel(x), py, DotPixel(k));
+            });
+        }
+        const int dotY = rowDotY_[j - 1];
+        const PixelSpan rows = rowSpan_[j - 1];
+        for (int a = n - 1; a >= 0; --a) {
+            const int px = colX_[(i - 1) * n + a];
+            if (dotY != kSpread ? !Open(px, dotY) : !OpenInColumn(px, rows)) continue;
+            if (estimable) {
+                const double w = kLineWeight[a];
+                const double fA = c.f[0] + w * (c.f[1] - c.f[0]);
+                const double fB = c.f[2] + w * (c.f[3] - c.f[2]);
+                const double flo = std::min(fA, fB), fhi = std::max(fA, fB);
+                if (NoLevelBetween(flo, fhi)) continue;
+                if (dotY != kSpread) {
+                    const int k = EstimatedLastCrossing(flo, fhi);
+                    if (k > 0) Write(px, dotY, DotPixel(k));
+                    if (k >= 0) continue;
+                }
+            }
+            const double zA = z00 + a * (z10 - z00) / n;
+            const double zB = z01 + a * (z11 - z01) / n;
+            const double lo = std::min(zA, zB), hi = std::max(zA, zB);
+            if (dotY != kSpread) {
+                if (const int k = LastCrossing(lo, hi)) Write(px, dotY, DotPixel(k));
+                continue;
+            }
+            CrossingsDown(lo, hi, [&](int k, double level) {
+                const double y = (level - zA) / (zB - zA) * g_.dy + yj;
+                Write(px, yPixels_.Pixel(y), DotPixel(k));
             });
         }
     }
@@ -735,6 +790,12 @@ private:
     // or kSpread.
     std::vector<int> columnDotX_;
     std::vector<int> rowDotY_;
+    // The pixels the dots of a column's horizontal lines (a row's vertical lines) can
+    // reach, in control pixels.
+    std::vector<PixelSpan> columnSpan_;
+    std::vector<PixelSpan> rowSpan_;
+    // One byte per bitmap pixel: set once the pixel's last dot is written.
+    std::vector<std::uint8_t> decided_;
 };
 
 // Whether resolving pixels beats painting cells: when the cells are many for the pixels.
