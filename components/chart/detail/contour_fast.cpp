@@ -503,37 +503,31 @@ public:
     bool Run(const ContourProgress& progress) {
         SpreadProgress spread(progress, g_.nx - 1, g_.nx);
         if (levels_.count == 0) return spread.Advance(1, 1);
-        std::vector<double> left(static_cast<std::size_t>(g_.ny)), right(left.size());
-        std::vector<double> fl(left.size()), fr(left.size());
-        auto load = [&](int i, std::vector<double>& z, std::vector<double>& f) {
-            for (int j = 1; j <= g_.ny; ++j) {
-                z[j - 1] = g_.Z(i, j);
-                f[j - 1] = (z[j - 1] - levels_.low) * inverseDist_;
-            }
-        };
-        load(g_.nx, right, fr);
+        Column left(g_.ny), right(g_.ny);
+        Load(g_.nx, right);
         for (int i = g_.nx - 1; i >= 1; --i) {
             if (!spread.Advance(g_.nx - 1 - i, g_.nx - 1)) return false;
-            load(i, left, fl);
+            Load(i, left);
             for (int j = g_.ny - 1; j >= 1; --j) {
+                // The level bands of the corners: none strictly inside when the corners
+                // all lie in one band (or beyond the levels).
+                const int bandLo = std::min(
+                    {left.bandLo[j - 1], right.bandLo[j - 1], left.bandLo[j], right.bandLo[j]});
+                const int bandHi = std::max(
+                    {left.bandHi[j - 1], right.bandHi[j - 1], left.bandHi[j], right.bandHi[j]});
+                if (bandHi < 0 || bandLo > levels_.count - 1 || bandLo == bandHi) continue;
                 if (!Rendered(g_.Mask(i, j))) continue;
-                const CellValues c{{left[j - 1], right[j - 1], left[j], right[j]},
-                                   {fl[j - 1], fr[j - 1], fl[j], fr[j]}};
+                const CellValues c{{left.z[j - 1], right.z[j - 1], left.z[j], right.z[j]},
+                                   {left.f[j - 1], right.f[j - 1], left.f[j], right.f[j]}};
                 if (std::isnan(c.z[0]) || std::isnan(c.z[1]) || std::isnan(c.z[2]) ||
                     std::isnan(c.z[3]))
-                    continue;
-                const bool estimable = Estimable(std::max(
-                    {std::fabs(c.z[0]), std::fabs(c.z[1]), std::fabs(c.z[2]), std::fabs(c.z[3])}));
-                if (estimable && NoLevelBetween(std::min({c.f[0], c.f[1], c.f[2], c.f[3]}),
-                                                std::max({c.f[0], c.f[1], c.f[2], c.f[3]})))
                     continue;
                 // A flat cell: every scan line has equal ends, so no level lies strictly
                 // between them.
                 if (c.z[0] == c.z[1] && c.z[0] == c.z[2] && c.z[0] == c.z[3]) continue;
-                Cell(i, j, c, estimable);
+                Cell(i, j, c, bandLo != kNoBand);
             }
-            left.swap(right);
-            fl.swap(fr);
+            std::swap(left, right);
         }
         return spread.Advance(1, 1);
     }
@@ -564,6 +558,31 @@ private:
         double z[4];
         double f[4];
     };
+
+    // One column of pivots: z, its estimate in level units f, and the band of level
+    // positions that f - kMargin and f + kMargin fall in (floor of each). A pivot
+    // without a usable estimate (NaN, or too large for the level distance) gets the
+    // widest band, kNoBand .. kNoBandHi, so that its cells are never passed over on it.
+    struct Column {
+        explicit Column(int n)
+            : z(static_cast<std::size_t>(n)), f(z.size()), bandLo(z.size()), bandHi(z.size()) {}
+        std::vector<double> z, f;
+        std::vector<int> bandLo, bandHi;
+    };
+    static constexpr int kNoBand = std::numeric_limits<int>::min();
+    static constexpr int kNoBandHi = std::numeric_limits<int>::max();
+
+    void Load(int i, Column& c) const {
+        for (int j = 1; j <= g_.ny; ++j) {
+            const double z = g_.Z(i, j);
+            const double f = (z - levels_.low) * inverseDist_;
+            c.z[j - 1] = z;
+            c.f[j - 1] = f;
+            const bool usable = !std::isnan(z) && Estimable(z);
+            c.bandLo[j - 1] = usable ? static_cast<int>(FloorOf(f - kMargin)) : kNoBand;
+            c.bandHi[j - 1] = usable ? static_cast<int>(FloorOf(f + kMargin)) : kNoBandHi;
+        }
+    }
 
     // floor(v) for the estimates in level units (|v| below kExactRatio): the library
     // call that std::floor is on the baseline instruction set costs more than the test
