@@ -249,3 +249,40 @@ TEST(ContourColorRule, IndexReadsItsOwnEntry) {
 }
 
 } // namespace
+
+namespace {
+
+// The mask pass runs only for bytes of 2 or more, wherever they are in the grid: in the
+// blocks scanned eight bytes at a time or in the bytes after the last whole block.
+TEST(ContourMaskScan, FindsAnyByteOfTwoOrMore) {
+    const struct {
+        int nx, ny;
+        long long at; // index of the one non-zero byte, -1 for none
+        std::uint8_t value;
+        bool found;
+    } cases[] = {
+        {64, 64, -1, 0, false},
+        {64, 64, 0, 2, true},
+        {64, 64, 4095, 255, true},
+        {64, 64, 2048, 1, false},
+        {1000, 1000, 999999, 2, true},
+        {1000, 1000, 409600, 3, true},
+        {1000, 1000, 500000, 1, false},
+        {4097, 1, 4096, 254, true},
+        {4097, 1, 4095, 128, true},
+        {3, 5, 14, 2, true},
+        {3, 5, 7, 1, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> mask(static_cast<std::size_t>(c.nx) * c.ny, 0);
+        if (c.at >= 0) mask[static_cast<std::size_t>(c.at)] = c.value;
+        ContourGrid g;
+        g.nx = c.nx;
+        g.ny = c.ny;
+        g.mask = mask.data();
+        EXPECT_EQ(HasMaskRectangles(g), c.found)
+            << c.nx << " x " << c.ny << ", byte " << c.at << " = " << int{c.value};
+    }
+}
+
+} // namespace

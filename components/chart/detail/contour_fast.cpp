@@ -696,10 +696,13 @@ private:
     }
     // The first write (backwards) of a pixel decides it; later ones are earlier dots.
     void Write(int px, int py, std::uint32_t pixel) {
-        const long long k = Slot(px, py);
-        if (k < 0 || decided_[static_cast<std::size_t>(k)]) return;
-        decided_[static_cast<std::size_t>(k)] = 1;
-        t_.Row(static_cast<int>(k / t_.width))[k % t_.width] = pixel;
+        const long long x = static_cast<long long>(px) + t_.shiftX;
+        const long long y = static_cast<long long>(py) + t_.shiftY;
+        if (x < 0 || y < 0 || x >= t_.width || y >= t_.height) return;
+        std::uint8_t& decided = decided_[static_cast<std::size_t>(y * t_.width + x)];
+        if (decided) return;
+        decided = 1;
+        t_.Row(static_cast<int>(y))[x] = pixel;
     }
     // Whether a vertical line at column px (a horizontal line at row py) has an open
     // pixel among the rows (columns) its dots can reach; a long reach is not checked.

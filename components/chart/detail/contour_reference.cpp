@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace kvt::detail {
@@ -118,7 +119,21 @@ int ProgressPercent(int base, int i, int nx) {
 
 bool HasMaskRectangles(const ContourGrid& grid) {
     const std::size_t n = static_cast<std::size_t>(grid.nx) * static_cast<std::size_t>(grid.ny);
-    for (std::size_t k = 0; k < n; ++k)
+    // A byte is 2 or more exactly when a bit above its lowest is set: the bytes are
+    // tested eight at a time, in blocks that end the scan early once one is found.
+    constexpr std::uint64_t kAboveOne = 0xFEFEFEFEFEFEFEFEull;
+    constexpr std::size_t kBlock = 4096;
+    std::size_t k = 0;
+    for (; k + kBlock <= n; k += kBlock) {
+        std::uint64_t any = 0;
+        for (std::size_t b = 0; b < kBlock; b += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, grid.mask + k + b, 8);
+            any |= word;
+        }
+        if (any & kAboveOne) return true;
+    }
+    for (; k < n; ++k)
         if (grid.mask[k] >= 2) return true;
     return false;
 }
