@@ -5,7 +5,12 @@
 //   - the colour index of a pivot is computed once, not once per cell that uses it;
 //   - where cells are small, each pixel is resolved to the last write that touches it
 //     instead of being written by every cell that covers it (LastWriter);
-//   - the dot modes skip every cell whose z range holds no iso level.
+//   - the dot modes skip every cell whose z range holds no iso level, walk the cells
+//     backwards so that each pixel is written once, by its last dot, and place dots
+//     through exact pixel tables (contour_pixel_lookup.h);
+//   - where the rules divide, estimates made with multiplications decide whenever they
+//     are clearly on one side of a rounding boundary, and the exact rule decides the
+//     rest.
 
 #include "components/chart/detail/contour_render.h"
 
@@ -627,29 +632,10 @@ private:
         return (std::fabs(levels_.low) + std::fabs(v)) * inverseDist_ < kExactRatio;
     }
 
-    // The lowest level above v (count + 1 for none) and the highest level below v (0 for
-    // none). The levels never fall as k rises, so the exact comparisons decide; an
-    // estimate only says where to start, and without one a binary search finds the
-    // place, so that a tiny distance costs 16 steps instead of a walk over 65535 levels.
-    int FirstAbove(double v) const {
-        if (Estimable(v)) {
-            const double f = (v - levels_.low) * inverseDist_;
-            if (f >= levels_.count + 2) return levels_.count + 1;
-            int k = f >= 3 ? static_cast<int>(f) - 1 : 1;
-            while (k <= levels_.count && !(levels_.Level(k) > v))
-                ++k;
-            return k;
-        }
-        int lo = 1, hi = levels_.count + 1;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (levels_.Level(mid) > v)
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        return lo;
-    }
+    // The highest level below v (0 for none). The levels never fall as k rises, so the
+    // exact comparisons decide; an estimate only says where to start, and without one a
+    // binary search finds the place, so that a tiny distance costs 16 steps instead of
+    // a walk over 65535 levels.
     int LastBelow(double v) const {
         if (Estimable(v)) {
             const double f = (v - levels_.low) * inverseDist_;
