@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -283,6 +284,44 @@ TEST(ContourMaskScan, FindsAnyByteOfTwoOrMore) {
         EXPECT_EQ(HasMaskRectangles(g), c.found)
             << c.nx << " x " << c.ny << ", byte " << c.at << " = " << int{c.value};
     }
+}
+
+} // namespace
+
+namespace {
+
+// The fast passes round by adding and removing powers of two, which holds only when
+// rounding to nearest; under another rounding mode they must still give the pixels of
+// the reference (by running it).
+TEST(ContourPasses, SamePixelsUnderAnotherRoundingMode) {
+    std::mt19937 rng(4242);
+    for (int n = 0; n < 40; ++n) {
+        const TContourPlotMode mode = static_cast<TContourPlotMode>(n % 5);
+        const RandomCase c = MakeCase(rng, mode);
+        const int saved = std::fegetround();
+        ASSERT_EQ(std::fesetround(FE_DOWNWARD), 0);
+        EXPECT_FALSE(FastPassUsable());
+        const Outcome want = Render(
+            c,
+            [&](const SurfaceTarget& t, const ContourProgress& p) {
+                RenderCellsReference(c.scene, t, p);
+            },
+            [&](vcl::TBitmap& b, const ContourProgress& p) {
+                RenderMasksReference(c.scene, b, c.shiftX, c.shiftY, p);
+            });
+        const Outcome got = Render(
+            c,
+            [&](const SurfaceTarget& t, const ContourProgress& p) {
+                RenderCellsFast(c.scene, t, p);
+            },
+            [&](vcl::TBitmap& b, const ContourProgress& p) {
+                RenderMasksFast(c.scene, b, c.shiftX, c.shiftY, p);
+            });
+        std::fesetround(saved);
+        ASSERT_TRUE(want.pixels == got.pixels) << "case " << n << ": " << c.text;
+        ASSERT_EQ(want.progress, got.progress) << "case " << n;
+    }
+    EXPECT_TRUE(FastPassUsable());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "components/chart/detail/contour_pixel_lookup.h"
 
 #include <array>
+#include <cfenv>
 #include <cstdlib>
 
 namespace kvt::detail {
@@ -821,8 +822,18 @@ bool ProgressOnly(const ContourScene& s, const ContourProgress& progress, int co
 
 } // namespace
 
+bool FastPassUsable() {
+    if (std::fegetround() != FE_TONEAREST) return false;
+    // 1 + 2^-63 is exact with the 64-bit significand of extended precision and rounds
+    // to 1 with less; volatile keeps the compiler from deciding it beforehand.
+    volatile long double one = 1.0L;
+    volatile long double below = 0x1p-63L;
+    return one + below != one;
+}
+
 bool RenderCellsFast(const ContourScene& s, const SurfaceTarget& t, const ContourProgress& progress,
                      SurfaceStrategy strategy) {
+    if (!FastPassUsable()) return RenderCellsReference(s, t, progress);
     const ContourGrid& g = s.grid;
     const bool pivots = s.mode == cpmColorSurfNoIp || s.mode == cpmColorSurfNoIpTransp;
     const int columns = pivots ? g.nx : g.nx - 1;
@@ -837,6 +848,7 @@ bool RenderCellsFast(const ContourScene& s, const SurfaceTarget& t, const Contou
 
 bool RenderMasksFast(const ContourScene& s, vcl::TBitmap& bitmap, int shiftX, int shiftY,
                      const ContourProgress& progress) {
+    if (!FastPassUsable()) return RenderMasksReference(s, bitmap, shiftX, shiftY, progress);
     const ContourGrid& g = s.grid;
     const int step = ProgressStep(g.nx);
     auto report = [&](int i) {

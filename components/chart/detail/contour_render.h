@@ -88,6 +88,12 @@ bool RenderCellsFast(const ContourScene& scene, const SurfaceTarget& target,
                      const ContourProgress& progress,
                      SurfaceStrategy strategy = SurfaceStrategy::Automatic);
 
+// Whether the floating-point environment is the one the fast passes rely on: rounding
+// to nearest, and extended precision with its full 64-bit significand (their exact
+// shortcuts round by adding and removing a power of two). In any other environment the
+// fast passes run the reference passes instead, so the pixels stay the same.
+bool FastPassUsable();
+
 // ---- mask pass --------------------------------------------------------------------
 // The mask rectangles combined onto the bitmap (whose pixel (0, 0) is control pixel
 // (-shiftX, -shiftY)), progress 85 + round(i * 15 / NX). The reference draws three
