@@ -280,16 +280,31 @@ TEST(ContourEstimation, PivotPositionsAndProgressSequence) {
     EXPECT_EQ(progress, want);
 }
 
-TEST(ContourEstimation, ProgressEveryFourthColumnOf401) {
-    SmallPlot p(401, 2);
-    std::vector<int> progress;
-    p.plot->SetOnProgress([&](vcl::TObject*, int percent) { progress.push_back(percent); });
-    p.Render();
-    ASSERT_EQ(progress.size(), 100u + 100u + 100u);
-    EXPECT_EQ(progress[0], 1);    // round(4 * 100 / 401)
-    EXPECT_EQ(progress[99], 100); // round(400 * 100 / 401)
-    EXPECT_EQ(progress[100], 70); // round(4 * 15 / 401) = 0
-    EXPECT_EQ(progress.back(), 100);
+TEST(ContourEstimation, ProgressEveryFourthColumnOf401AndEveryTenthOf1001) {
+    // Step NX div 100: columns 4, 8, .. 400 of 401 and 10, 20, .. 1000 of 1001 (the
+    // count PivotResolution 5000 gives), 100 reports in each of the three runs.
+    const struct {
+        int columns;
+        int firstEstimate, lastCell;
+    } cases[] = {
+        {401, 1, 85},  // round(4 * 100 / 401) = 1; cells end at 70 + round(400 * 15 / 401)
+        {1001, 1, 85}, // round(10 * 100 / 1001) = 1; 70 + round(1000 * 15 / 1001) = 85
+    };
+    for (const auto& c : cases) {
+        SmallPlot p(c.columns == 401 ? 401 : 2, 2);
+        if (c.columns == 1001) p.plot->SetPivotResolution(5000);
+        ASSERT_EQ(p.plot->NumPivotsX(), c.columns);
+        std::vector<int> progress;
+        p.plot->SetOnProgress([&](vcl::TObject*, int percent) { progress.push_back(percent); });
+        p.Render();
+        ASSERT_EQ(progress.size(), 100u + 100u + 100u) << c.columns;
+        EXPECT_EQ(progress[0], c.firstEstimate) << c.columns;
+        EXPECT_EQ(progress[99], 100) << c.columns; // round(400 * 100 / 401), round(99.9)
+        EXPECT_EQ(progress[100], 70) << c.columns; // 70 + round(0.15) or + round(0.1499)
+        EXPECT_EQ(progress[199], c.lastCell) << c.columns;
+        EXPECT_EQ(progress[200], 85) << c.columns;
+        EXPECT_EQ(progress.back(), 100) << c.columns;
+    }
 }
 
 TEST(ContourEstimation, MasksPersistUntilTheGridIsRecreated) {
