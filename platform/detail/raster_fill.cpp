@@ -272,7 +272,9 @@ void StoreCovered(std::uint32_t* dst, std::size_t n, std::span<std::uint64_t> fl
                   std::uint32_t value) {
     const PixelBlock fill = {value, value, value, value};
     std::uint64_t carry = 0; // all ones when the row is inside at the start of the word
-    for (std::size_t w = 0; w < flips.size(); ++w, dst += 64) {
+    for (std::size_t w = 0; w < flips.size(); ++w) {
+        // The last word may start right at the end of the row: no pointer goes past it.
+        std::uint32_t* const out = dst + 64 * w;
         std::uint64_t cover = flips[w];
         flips[w] = 0;
         cover ^= cover << 1;
@@ -286,17 +288,17 @@ void StoreCovered(std::uint32_t* dst, std::size_t n, std::span<std::uint64_t> fl
         const std::size_t count = std::min<std::size_t>(64, n - 64 * w);
         if (cover == 0) continue;
         if (cover == ~std::uint64_t{0}) {
-            FillPixels(dst, count, value);
+            FillPixels(out, count, value);
             continue;
         }
         std::size_t i = 0;
         for (; i + 4 <= count; i += 4)
-            StoreLanes(dst + i, cover >> i, fill);
+            StoreLanes(out + i, cover >> i, fill);
         // The last pixels one by one, each stored whether covered or not, so that the
         // store does not wait on a branch. (Four more that overlap the last four would
         // read back pixels just stored, which the processor cannot forward.)
         for (; i < count; ++i)
-            dst[i] = (cover >> i) & 1 ? value : dst[i];
+            out[i] = (cover >> i) & 1 ? value : out[i];
     }
 }
 
