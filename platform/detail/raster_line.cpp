@@ -134,21 +134,29 @@ void DrawCosmeticLine(RasterSurface& surface, std::int64_t x0, std::int64_t y0, 
             const std::ptrdiff_t width = surface.Width();
             const std::ptrdiff_t majorStride = xMajor ? step : step * width;
             const std::ptrdiff_t minorStride = xMajor ? width : 1;
+            // A rising minor coordinate steps when r drops below 0, a falling one when r
+            // reaches den; the step is taken with masks instead of a branch, as it comes
+            // as irregularly as the slope makes it.
             auto walk = [&](auto put) {
                 std::uint32_t* p = surface.At(x0, y0);
                 std::int64_t r = n;
+                if (inc >= 0) {
+                    for (std::int64_t k = 0;;) {
+                        put(*p);
+                        if (++k == n) return;
+                        r -= inc;
+                        const std::int64_t under = r >> 63; // all ones when r < 0
+                        r += den & under;
+                        p += majorStride + (minorStride & under);
+                    }
+                }
                 for (std::int64_t k = 0;;) {
                     put(*p);
                     if (++k == n) return;
-                    p += majorStride;
                     r -= inc;
-                    if (r < 0) {
-                        r += den;
-                        p += minorStride;
-                    } else if (r >= den) {
-                        r -= den;
-                        p -= minorStride;
-                    }
+                    const std::int64_t over = ~((r - den) >> 63); // all ones when r >= den
+                    r -= den & over;
+                    p += majorStride - (minorStride & over);
                 }
             };
             if (pen.mode == pmCopy) {
