@@ -92,7 +92,7 @@ template <typename Int>
 struct ScanEdge {
     std::int64_t firstRow;
     std::int64_t endRow; // exclusive
-    Int column;
+    Int column;          // counted from the scan's first column
     Int excess;
     Int den;
     Int stepQ;
@@ -176,7 +176,7 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
             q = FloorDivPositive(n, e.den);
             rem = n - q * e.den;
         }
-        e.column = q + (rem != 0 ? 1 : 0);
+        e.column = q + (rem != 0 ? 1 : 0) - left;
         e.excess = rem != 0 ? e.den - rem : Int{0};
         // The unit cancels from dx * unit / den.
         e.stepQ = FloorDivPositive(dx, dy);
@@ -205,7 +205,7 @@ void ScanPolygon(std::span<const FixedPoint> points, int shift, std::int64_t fir
             const std::int64_t stop = std::min(e.endRow, bandEnd);
             for (std::int64_t row = e.firstRow; row < stop; ++row, mask += words) {
                 const auto bit = static_cast<std::size_t>(
-                    (kClamp ? std::clamp<Int>(e.column, left, right) : e.column) - left);
+                    kClamp ? std::clamp<Int>(e.column, Int{0}, static_cast<Int>(width)) : e.column);
                 mask[bit / 64] ^= std::uint64_t{1} << (bit % 64);
                 e.Step();
             }
