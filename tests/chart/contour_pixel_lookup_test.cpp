@@ -55,6 +55,10 @@ TEST(ContourPixelLookup, GivesTheMapsPixelsInsideItsWindow) {
         {"negative window", Axis(-3.7L, -100.2L), -200, -50, -40, 30, true},
         {"logarithmic (exact map)", Axis(100.0L, 0.0L, true), 0, 300, 1e-3, 50, false},
         {"collapsed (exact map)", Axis(0.0L, 12.0L), 0, 30, -5, 5, false},
+        {"thresholds beyond the double range (exact map)", Axis(1e-307L, 0.0L), 0, 30, -1.7e308,
+         1.7e308, false},
+        {"thresholds near the end of the double range", Axis(1e-307L, 0.0L), 0, 12, -1.7e308,
+         1.7e308, true},
     };
     std::mt19937 rng(515);
     for (const auto& c : cases) {

@@ -21,6 +21,11 @@ double FromKey(std::int64_t key) {
                           static_cast<std::uint64_t>(-key) | (std::uint64_t{1} << 63)));
 }
 
+// hi - lo for keys lo <= hi, which may exceed the int64 range.
+std::uint64_t Distance(std::int64_t lo, std::int64_t hi) {
+    return static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+}
+
 } // namespace
 
 PixelLookup::PixelLookup(const ContourAxis& axis, int lo, int hi, bool tabulate)
@@ -38,6 +43,7 @@ PixelLookup::PixelLookup(const ContourAxis& axis, int lo, int hi, bool tabulate)
     };
     const std::int64_t minKey = KeyOf(-std::numeric_limits<double>::max());
     const std::int64_t maxKey = KeyOf(std::numeric_limits<double>::max());
+    constexpr std::uint64_t kMaxStep = std::uint64_t{1} << 62;
     thresholds_.resize(static_cast<std::size_t>(hi - lo) + 2);
     for (int p = lo; p <= hi + 1; ++p) {
         // Start where the unrounded pixel is p - 0.5, then bracket the threshold between
@@ -47,17 +53,22 @@ PixelLookup::PixelLookup(const ContourAxis& axis, int lo, int hi, bool tabulate)
         const double guess = static_cast<double>(flip_ ? -v : v);
         if (!std::isfinite(guess)) return;
         std::int64_t below = KeyOf(guess), above = below;
-        const bool guessReaches = reaches(above, p);
-        for (std::int64_t step = 1;; step *= 2) {
-            if (guessReaches ? !reaches(below, p) : reaches(above, p)) break;
-            if (step > (std::int64_t{1} << 62)) return;
-            if (guessReaches)
-                below = std::max(minKey, below - step);
-            else
-                above = std::min(maxKey, above + step);
-            if ((guessReaches && below == minKey && reaches(below, p)) ||
-                (!guessReaches && above == maxKey && !reaches(above, p)))
-                return; // the threshold lies beyond the double range
+        if (reaches(above, p)) {
+            for (std::uint64_t step = 1;; step *= 2) {
+                below = Distance(minKey, above) > step ? above - static_cast<std::int64_t>(step)
+                                                       : minKey;
+                if (!reaches(below, p)) break;
+                if (below == minKey || step > kMaxStep) return; // beyond the double range
+                above = below;
+            }
+        } else {
+            for (std::uint64_t step = 1;; step *= 2) {
+                above = Distance(below, maxKey) > step ? below + static_cast<std::int64_t>(step)
+                                                       : maxKey;
+                if (reaches(above, p)) break;
+                if (above == maxKey || step > kMaxStep) return; // beyond the double range
+                below = above;
+            }
         }
         while (above - below > 1) {
             const std::int64_t mid = below + (above - below) / 2;
