@@ -19,6 +19,7 @@
 #include <array>
 #include <cfenv>
 #include <cstdlib>
+#include <limits>
 
 namespace kvt::detail {
 
@@ -823,9 +824,14 @@ bool ProgressOnly(const ContourScene& s, const ContourProgress& progress, int co
 } // namespace
 
 bool FastPassUsable() {
+    // The shortcuts are written for the x87 extended format (a 64-bit significand);
+    // a long double of another width (plain double, or quadruple precision) keeps the
+    // reference passes.
+    if constexpr (std::numeric_limits<long double>::digits != 64) return false;
     if (std::fegetround() != FE_TONEAREST) return false;
-    // 1 + 2^-63 is exact with the 64-bit significand of extended precision and rounds
-    // to 1 with less; volatile keeps the compiler from deciding it beforehand.
+    // 1 + 2^-63 is exact with the full 64-bit significand and rounds to 1 with the
+    // precision control set lower; volatile keeps the compiler from deciding it
+    // beforehand.
     volatile long double one = 1.0L;
     volatile long double below = 0x1p-63L;
     return one + below != one;

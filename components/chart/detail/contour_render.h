@@ -89,8 +89,9 @@ bool RenderCellsFast(const ContourScene& scene, const SurfaceTarget& target,
                      SurfaceStrategy strategy = SurfaceStrategy::Automatic);
 
 // Whether the floating-point environment is the one the fast passes rely on: rounding
-// to nearest, and extended precision with its full 64-bit significand (their exact
-// shortcuts round by adding and removing a power of two). In any other environment the
+// to nearest, and a long double in the x87 extended format computed with its full
+// 64-bit significand (their exact shortcuts round by adding and removing a power of
+// two). In any other environment the
 // fast passes run the reference passes instead, so the pixels stay the same.
 bool FastPassUsable();
 
