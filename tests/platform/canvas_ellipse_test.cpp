@@ -1,8 +1,8 @@
 // TCanvas::Ellipse against the GDI oracle, and the ellipse geometry's behaviour on
 // boxes far larger than any bitmap. Expected maps are the oracle's --ascii output.
 
-#include "platform/graphics.h"
 #include "platform/detail/raster_ellipse.h"
+#include "platform/graphics.h"
 #include "tests/platform/canvas_test_support.h"
 #include "tests/platform/curve_cases.h"
 

@@ -681,8 +681,7 @@ TEST_F(LabelPlacement, HorizontalCentredAndKeptInside) {
             const int left = p + hw < 200 - 2 ? p - std::min(hw, p - 2) : 200 - 2 * hw - 2;
             const int top = c.type == sctXT ? b + 7 : b - size.cy - 7;
             const TRect window{left - 3, top, left + size.cx + 3, top + size.cy};
-            EXPECT_EQ(InkBox(s, window, white),
-                      ReferenceTextBox(*scale->Font(), left, top, text))
+            EXPECT_EQ(InkBox(s, window, white), ReferenceTextBox(*scale->Font(), left, top, text))
                 << c.type << " " << v << " margins " << c.marginLeft;
         }
     }
