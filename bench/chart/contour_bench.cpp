@@ -3,8 +3,10 @@
 // of 1000 colours and the "Sin/Cos Pattern" computed in double. One iteration is a
 // repaint with the data dirty: estimation, surface, scales, presentation. Grids: the
 // demo's 13 x 9 (PivotResolution 60), PivotResolution 2000 (401 x 254) and 1000 x 1000
-// pivots, in every plot mode; one pan step at PivotResolution 2000; and the callback
-// alone over a million pivots, the part of the largest case that is not the plot's.
+// pivots, in every plot mode, also with z read from a table instead of computed (the
+// plot's own share of the repaint); one pan step at PivotResolution 2000; and the
+// callback alone over a million pivots, the part of the largest case that is not the
+// plot's.
 
 #include "components/chart/KVT_contourplot.h"
 
@@ -58,6 +60,31 @@ void Report(benchmark::State& state, const TContourPlot& plot) {
 void FullRepaint(benchmark::State& state) {
     auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
     SetGrid(*plot, static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        plot->Recalculate();
+        benchmark::ClobberMemory();
+    }
+    Report(state, *plot);
+}
+
+// The plot's own share of a repaint: the same grid and the same z values, but the
+// callback reads them from a table filled beforehand instead of computing sin and cos.
+void FullRepaintTabulated(benchmark::State& state) {
+    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    SetGrid(*plot, static_cast<int>(state.range(1)));
+    const int ny = plot->NumPivotsY();
+    std::vector<double> zs(static_cast<std::size_t>(plot->NumPivotsX()) * ny);
+    const TEstimateZValEvent compute = plot->OnEstimateZVal();
+    plot->SetOnEstimateZVal(
+        [&](vcl::TObject* sender, double x, double y, int i, int j, double& z, std::uint8_t& mask) {
+            compute(sender, x, y, i, j, z, mask);
+            zs[static_cast<std::size_t>(i - 1) * ny + j - 1] = z;
+        });
+    plot->Recalculate();
+    plot->SetOnEstimateZVal(
+        [&](vcl::TObject*, double, double, int i, int j, double& z, std::uint8_t&) {
+            z = zs[static_cast<std::size_t>(i - 1) * ny + j - 1];
+        });
     for (auto _ : state) {
         plot->Recalculate();
         benchmark::ClobberMemory();
@@ -119,6 +146,7 @@ void AllModes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(FullRepaint)->Apply(AllModes);
+BENCHMARK(FullRepaintTabulated)->Apply(AllModes);
 BENCHMARK(PanStep)
     ->DenseRange(cpmDots, cpmColorSurfNoIpTransp)
     ->ArgName("mode")

@@ -152,6 +152,27 @@ public:
         return c_.Index(z);
     }
 
+    // The same estimate in colour steps, for a pass that keeps the scaled value
+    // Scaled(z) of every pivot and interpolates those: whether the values of a cell
+    // (the largest magnitude of its corners) may be estimated so, ...
+    bool Estimable(double largestMagnitude) const {
+        return usable_ && std::max(largestMagnitude, std::fabs(low_)) * scale_ < kReach;
+    }
+    double Scaled(double z) const { return (z - low_) * scale_; }
+    // ... and the index of an estimate t made of such values, or kUndecided when the
+    // exact rule must decide. Scaled values of estimable corners lie below 2^25 steps,
+    // so each of the few roundings of the interpolation errs by less than 2^-27 steps,
+    // and the whole estimate stays as far inside the margin as the one above.
+    static constexpr int kUndecided = kNoColor + 1;
+    int FromEstimate(double t) const {
+        if (t > kMargin && t < size_ - kMargin) {
+            constexpr double kTwo52 = 4503599627370496.0;
+            const double r = (t + kTwo52) - kTwo52;
+            if (std::fabs(t - r) < 0.5 - kMargin) return static_cast<int>(r);
+        }
+        return kUndecided;
+    }
+
 private:
     // Values below 2^24 colour steps keep the estimate within 1e-6 steps of the exact
     // quotient (a few dozen units of rounding of 2^-52 relative each); the margin is
@@ -165,30 +186,6 @@ private:
     double scale_;
     int size_;
     bool usable_ = false;
-};
-
-// Colour index of every pivot, computed at first use when the grid is small enough to
-// keep them all, else on demand.
-class PivotIndices {
-public:
-    PivotIndices(const ContourScene& s, bool keep) : s_(s), index_(s.colors) {
-        if (!keep) return;
-        const ContourGrid& g = s.grid;
-        cache_.resize(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny));
-        for (std::size_t k = 0; k < cache_.size(); ++k)
-            cache_[k] = index_(SurfaceZ(g.z[k]));
-    }
-    // Whether the indices are kept (else each call computes its index).
-    bool Kept() const { return !cache_.empty(); }
-    int operator()(int i, int j) const {
-        if (!cache_.empty()) return cache_[s_.grid.Index(i, j)];
-        return index_(s_.grid.Z(i, j));
-    }
-
-private:
-    const ContourScene& s_;
-    FastColorIndex index_;
-    std::vector<int> cache_;
 };
 
 bool Rendered(std::uint8_t mask) {
@@ -283,6 +280,7 @@ struct Candidate {
     std::int8_t lastPart = -1; // last subdivision covering the pixel, -1 for none
     std::int8_t parts = 1;     // subdivisions of the cell column (row)
     bool simple = false;
+    double weight = 0.0; // lastPart / parts, the place of that part in the cell
 };
 
 // Per pixel (0 .. extent - 1 in bitmap coordinates) its candidates, last cell first.
@@ -329,6 +327,7 @@ CandidateLists BuildCandidates(const std::vector<CellSpans>& spans, int shift, i
                     }
                 e.parts = static_cast<std::int8_t>(c.parts);
                 e.simple = c.Simple();
+                e.weight = e.lastPart >= 0 ? static_cast<double>(e.lastPart) / c.parts : 0.0;
                 if (e.inWhole || e.lastPart >= 0) emit(static_cast<int>(b), e);
             }
         }
@@ -387,49 +386,179 @@ bool ResolvePixels(const SurfaceTarget& t, const CandidateLists& xs, const Candi
     return spread.Advance(t.width, t.width);
 }
 
+// Tables of what each cell (pivot) writes, row-major, when the grid is small enough for
+// every pivot to be looked at: the pixel loop then reads the cells of a pixel row side by
+// side and writes the bitmap row by row, instead of gathering every pixel from the
+// column-major grid and writing the bitmap down its columns. The pixel rows go in bands,
+// and a band's tables hold only the rows of cells its pixels can take, so the tables stay
+// small and in the cache and a pass allocates little. The kind of an entry is in its top
+// byte (bitmap pixels use only the low 24 bits).
+constexpr std::uint32_t kPixelBits = 0x00FFFFFFu;
+constexpr std::uint32_t kSkipped = 0xFF000000u;     // not written: masked, NaN or transparent
+constexpr std::uint32_t kUniform = 0x01000000u;     // one colour, the first corner's
+constexpr std::uint32_t kVaried = 0x02000000u;      // corners of different colours
+constexpr std::uint32_t kVariedExact = 0x03000000u; // the same, by the exact rule only
+
+// Whether every pivot is worth a table entry: when pivots are fewer than a few per pixel.
+bool KeepTables(const ContourGrid& g, const SurfaceTarget& t) {
+    return static_cast<long long>(g.nx) * g.ny <= 2LL * t.width * t.height;
+}
+
+// Pixel rows outside, columns inside; per pixel the candidates in the order of the
+// column-major walk (last cell column first, in it the last cell row first). Before each
+// band of pixel rows, build(lo, hi) makes the tables of the cell rows lo..hi that the
+// band's candidates name.
+template <typename Build, typename Resolve>
+bool ResolveRowBands(const SurfaceTarget& t, const CandidateLists& xs, const CandidateLists& ys,
+                     SpreadProgress& spread, Build&& build, Resolve&& resolve) {
+    constexpr int kBandRows = 32;
+    for (int band = 0; band < t.height; band += kBandRows) {
+        const int end = std::min(t.height, band + kBandRows);
+        int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
+        for (const Candidate* r = ys.Begin(band); r != ys.End(end - 1); ++r) {
+            lo = std::min(lo, r->cell);
+            hi = std::max(hi, r->cell);
+        }
+        if (lo <= hi) build(lo, hi);
+        for (int by = band; by < end; ++by) {
+            if (!spread.Advance(by, t.height)) return false;
+            const Candidate* r0 = ys.Begin(by);
+            const Candidate* r1 = ys.End(by);
+            if (r0 == r1) continue;
+            std::uint32_t* row = t.Row(by);
+            for (int bx = 0; bx < t.width; ++bx) {
+                const Candidate* c1 = xs.End(bx);
+                for (const Candidate* c = xs.Begin(bx); c != c1; ++c)
+                    for (const Candidate* r = r0; r != r1; ++r)
+                        if (resolve(*c, *r, row[bx])) goto next_pixel;
+            next_pixel:;
+            }
+        }
+    }
+    return spread.Advance(t.height, t.height);
+}
+
 bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
                        const ContourProgress& progress) {
     const ContourGrid& g = s.grid;
     const ContourColors& c = s.colors;
     const CandidateLists xs = BuildCandidates(ColumnSpans(s), t.shiftX, t.width);
     const CandidateLists ys = BuildCandidates(RowSpans(s), t.shiftY, t.height);
-    // Keeping every pivot's index pays when pivots are fewer than a few per pixel.
-    const long long pivots = static_cast<long long>(g.nx) * g.ny;
-    const PivotIndices index(s, pivots <= 2LL * t.width * t.height);
     SpreadProgress spread(progress, g.nx - 1, g.nx);
     const FastColorIndex colorIndex(c);
+    if (!KeepTables(g, t)) {
+        // Many pivots per pixel: only the cells that decide a pixel are looked at, each
+        // when it is met.
+        auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
+            const int i = cx.cell, j = cy.cell;
+            if (!Rendered(g.Mask(i, j))) return false;
+            const double z00 = g.Z(i, j), z10 = g.Z(i + 1, j), z01 = g.Z(i, j + 1),
+                         z11 = g.Z(i + 1, j + 1);
+            if (cx.simple && cy.simple) {
+                // One rectangle in the first corner's colour: only that index is needed,
+                // once no corner is NaN.
+                if (std::isnan(z00) || std::isnan(z10) || std::isnan(z01) || std::isnan(z11))
+                    return false;
+                out = c.Pixel(colorIndex(z00));
+                return true;
+            }
+            const int k00 = colorIndex(z00), k10 = colorIndex(z10), k01 = colorIndex(z01),
+                      k11 = colorIndex(z11);
+            if (k00 == kNoColor || k10 == kNoColor || k01 == kNoColor || k11 == kNoColor)
+                return false;
+            const TColor c00 = c.Color(k00);
+            if (c00 == c.Color(k10) && c00 == c.Color(k01) && c00 == c.Color(k11)) {
+                if (!(cx.inWhole && cy.inWhole)) return false;
+                out = c.Pixel(k00);
+                return true;
+            }
+            if (cx.lastPart < 0 || cy.lastPart < 0) return false;
+            out = c.Pixel(
+                colorIndex(z00, z10, z01, z11, cx.lastPart, cx.parts, cy.lastPart, cy.parts));
+            return true;
+        };
+        return ResolvePixels(t, xs, ys, spread, resolve);
+    }
+    // For the pivot rows of a band: every pivot's scaled value and colour, and whether it
+    // is shown, NaN, and small enough for estimates (row-major, as the pixel rows read
+    // them); then what every cell writes: skipped, one colour, or colours interpolated
+    // from its corners, estimated from the scaled values where all four are small.
+    constexpr std::uint8_t kShown = 1, kNaN = 2, kSmall = 4;
+    const int nx = g.nx, cellsX = g.nx - 1;
+    int base = 1; // the first cell row of the band's tables
+    std::vector<double> scaled;
+    std::vector<TColor> colors;
+    std::vector<std::uint8_t> flags;
+    std::vector<std::uint32_t> cells;
+    auto build = [&](int lo, int hi) {
+        base = lo;
+        const int pivotRows = hi - lo + 2;
+        const std::size_t n = static_cast<std::size_t>(pivotRows) * nx;
+        scaled.resize(n);
+        colors.resize(n);
+        flags.resize(n);
+        cells.resize(static_cast<std::size_t>(hi - lo + 1) * cellsX);
+        for (int j = lo; j <= hi + 1; ++j)
+            for (int i = 1; i <= nx; ++i) {
+                const std::size_t at = static_cast<std::size_t>(j - lo) * nx + (i - 1);
+                const double z = g.Z(i, j);
+                const int k = colorIndex(z);
+                scaled[at] = colorIndex.Scaled(z);
+                colors[at] = k == kNoColor ? TColor{} : c.Color(k);
+                flags[at] = static_cast<std::uint8_t>(
+                    (Rendered(g.Mask(i, j)) ? kShown : 0) | (k == kNoColor ? kNaN : 0) |
+                    (colorIndex.Estimable(std::fabs(z)) ? kSmall : 0));
+            }
+        for (int j = lo; j <= hi; ++j)
+            for (int i = 1; i < nx; ++i) {
+                const std::size_t at = static_cast<std::size_t>(j - lo) * nx + (i - 1);
+                const std::uint8_t f00 = flags[at], f10 = flags[at + 1], f01 = flags[at + nx],
+                                   f11 = flags[at + nx + 1];
+                std::uint32_t& cell = cells[static_cast<std::size_t>(j - lo) * cellsX + (i - 1)];
+                if (!(f00 & kShown) || ((f00 | f10 | f01 | f11) & kNaN)) {
+                    cell = kSkipped;
+                    continue;
+                }
+                const TColor c00 = colors[at];
+                std::uint32_t kind = kUniform;
+                if (!(c00 == colors[at + 1] && c00 == colors[at + nx] &&
+                      c00 == colors[at + nx + 1]))
+                    kind = (f00 & f10 & f01 & f11 & kSmall) ? kVaried : kVariedExact;
+                cell = kind | vcl::ColorToPixel(c00);
+            }
+    };
     auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
         const int i = cx.cell, j = cy.cell;
-        if (!Rendered(g.Mask(i, j))) return false;
-        if (cx.simple && cy.simple && !index.Kept()) {
-            // One rectangle in the first corner's colour: only that index is needed, once
-            // no corner is NaN.
-            const double z00 = g.Z(i, j);
-            if (std::isnan(z00) || std::isnan(g.Z(i + 1, j)) || std::isnan(g.Z(i, j + 1)) ||
-                std::isnan(g.Z(i + 1, j + 1)))
-                return false;
-            out = c.Pixel(colorIndex(z00));
-            return true;
-        }
-        const int k00 = index(i, j), k10 = index(i + 1, j), k01 = index(i, j + 1),
-                  k11 = index(i + 1, j + 1);
-        if (k00 == kNoColor || k10 == kNoColor || k01 == kNoColor || k11 == kNoColor) return false;
+        const std::uint32_t cell = cells[static_cast<std::size_t>(j - base) * cellsX + (i - 1)];
+        if (cell == kSkipped) return false;
         if (cx.simple && cy.simple) {
-            out = c.Pixel(k00);
+            out = cell & kPixelBits;
             return true;
         }
-        const TColor c00 = c.Color(k00);
-        if (c00 == c.Color(k10) && c00 == c.Color(k01) && c00 == c.Color(k11)) {
+        const std::uint32_t kind = cell & ~kPixelBits;
+        if (kind == kUniform) {
             if (!(cx.inWhole && cy.inWhole)) return false;
-            out = c.Pixel(k00);
+            out = cell & kPixelBits;
             return true;
         }
         if (cx.lastPart < 0 || cy.lastPart < 0) return false;
-        out = c.Pixel(colorIndex(g.Z(i, j), g.Z(i + 1, j), g.Z(i, j + 1), g.Z(i + 1, j + 1),
-                                 cx.lastPart, cx.parts, cy.lastPart, cy.parts));
+        if (kind == kVaried) {
+            const double* f0 = scaled.data() + static_cast<std::size_t>(j - base) * nx + (i - 1);
+            const double* f1 = f0 + nx;
+            const double fA = f0[0] + cx.weight * (f0[1] - f0[0]);
+            const double fB = f1[0] + cx.weight * (f1[1] - f1[0]);
+            const int k = colorIndex.FromEstimate(fA + cy.weight * (fB - fA));
+            if (k != FastColorIndex::kUndecided) {
+                out = c.Pixel(k);
+                return true;
+            }
+        }
+        out =
+            c.Pixel(c.Index(SubdivisionZ(g.Z(i, j), g.Z(i + 1, j), g.Z(i, j + 1), g.Z(i + 1, j + 1),
+                                         cx.lastPart, cx.parts, cy.lastPart, cy.parts)));
         return true;
     };
-    return ResolvePixels(t, xs, ys, spread, resolve);
+    return ResolveRowBands(t, xs, ys, spread, build, resolve);
 }
 
 bool LastWriterPivots(const ContourScene& s, const SurfaceTarget& t,
@@ -437,17 +566,41 @@ bool LastWriterPivots(const ContourScene& s, const SurfaceTarget& t,
     const ContourGrid& g = s.grid;
     const CandidateLists xs = BuildCandidates(PivotColumnSpans(s, t), t.shiftX, t.width);
     const CandidateLists ys = BuildCandidates(PivotRowSpans(s, t), t.shiftY, t.height);
-    const long long pivots = static_cast<long long>(g.nx) * g.ny;
-    const PivotIndices index(s, pivots <= 2LL * t.width * t.height);
     SpreadProgress spread(progress, g.nx, g.nx);
+    const FastColorIndex colorIndex(s.colors);
+    if (!KeepTables(g, t)) {
+        auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
+            if (!Rendered(g.Mask(cx.cell, cy.cell))) return false;
+            const int k = colorIndex(g.Z(cx.cell, cy.cell));
+            if (!PivotDrawn(s, k)) return false;
+            out = s.colors.Pixel(k);
+            return true;
+        };
+        return ResolvePixels(t, xs, ys, spread, resolve);
+    }
+    // For the pivot rows of a band, the rectangle of every pivot (row-major): its pixel,
+    // or skipped.
+    const int nx = g.nx;
+    int base = 1;
+    std::vector<std::uint32_t> pivots;
+    auto build = [&](int lo, int hi) {
+        base = lo;
+        pivots.resize(static_cast<std::size_t>(hi - lo + 1) * nx);
+        for (int j = lo; j <= hi; ++j)
+            for (int i = 1; i <= nx; ++i) {
+                const int k = Rendered(g.Mask(i, j)) ? colorIndex(g.Z(i, j)) : kNoColor;
+                pivots[static_cast<std::size_t>(j - lo) * nx + (i - 1)] =
+                    PivotDrawn(s, k) ? s.colors.Pixel(k) : kSkipped;
+            }
+    };
     auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
-        if (!Rendered(g.Mask(cx.cell, cy.cell))) return false;
-        const int k = index(cx.cell, cy.cell);
-        if (!PivotDrawn(s, k)) return false;
-        out = s.colors.Pixel(k);
+        const std::uint32_t pixel =
+            pivots[static_cast<std::size_t>(cy.cell - base) * nx + (cx.cell - 1)];
+        if (pixel == kSkipped) return false;
+        out = pixel;
         return true;
     };
-    return ResolvePixels(t, xs, ys, spread, resolve);
+    return ResolveRowBands(t, xs, ys, spread, build, resolve);
 }
 
 // ===================================================================================
