@@ -4,6 +4,7 @@
 #   ./dev.sh demo    build, then start the demo window
 #   ./dev.sh test    build (plain and with ASan+UBSan), then run every test with CTest
 #   ./dev.sh bench   build with optimisation, then run the benchmarks
+# KVT_JOBS=N limits the build and the test run to N parallel jobs (all cores by default).
 # Each command first installs the Debian packages that are missing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,7 +20,8 @@ packages=(
     locales-all
 )
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# KVT_JOBS caps the parallel build and test jobs (several builds sharing one machine).
+jobs=${KVT_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 install_missing() {
     local missing=()
