@@ -117,10 +117,14 @@ public:
     // The owned grid and colours. ZMatrix and MaskMatrix have NumPivotsX columns and
     // NumPivotsY rows. A change of ColorArray copies it into the legend, sets the data
     // dirty and paints. MaskColors: the colours of mask values 2..254 (255 entries).
-    TMatrix* ZMatrix() const { return zMatrix_.get(); }
-    TByteMatrix* MaskMatrix() const { return maskMatrix_.get(); }
-    TColorArray* ColorArray() const { return colorArray_.get(); }
-    TColorArray* MaskColors() const { return maskColors_.get(); }
+    TMatrix* ZMatrix() { return zMatrix_.get(); }
+    const TMatrix* ZMatrix() const { return zMatrix_.get(); }
+    TByteMatrix* MaskMatrix() { return maskMatrix_.get(); }
+    const TByteMatrix* MaskMatrix() const { return maskMatrix_.get(); }
+    TColorArray* ColorArray() { return colorArray_.get(); }
+    const TColorArray* ColorArray() const { return colorArray_.get(); }
+    TColorArray* MaskColors() { return maskColors_.get(); }
+    const TColorArray* MaskColors() const { return maskColors_.get(); }
 
     // Geometry and colours of the chart, as there, but each also sets the data dirty
     // when the value changes (and does nothing when it does not).
@@ -171,8 +175,6 @@ public:
 
 protected:
     void AssignTo(vcl::TPersistent* dest) const override;
-    // Creates the window and lets the plot paint.
-    void CreateWnd() override;
     // The chart's defaults, then the plot's own.
     void SetDefaults() override;
     void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
@@ -197,9 +199,9 @@ private:
     void ColorArrayChanged();
 
     // --- contour_estimate.cpp ---------------------------------------------------------
-    // The pass over the grid with the ranges it was given; false when it stopped
-    // early because the grid changed under it.
-    bool EstimateGrid(double xLow, double xHigh, double yLow, double yHigh);
+    // The pass over the grid with the ranges it was given. It always runs to the end:
+    // grid changes made meanwhile wait for the end of the pass.
+    void EstimateGrid(double xLow, double xHigh, double yLow, double yHigh);
     // After the outermost pass: deferred grid changes and repaints.
     void FinishPass();
 

@@ -348,16 +348,22 @@ public:
     // Axis properties of a layer; a layer outside 1..16 gives layer 1's. ScaleX and
     // ScaleY are layer 1's; their setters copy the values of the given object (a null
     // one is ignored) and paint only in design mode.
-    TScalePropsHoriz* ScalePropsX(int layer) const;
-    TScalePropsVert* ScalePropsY(int layer) const;
-    TScalePropsHoriz* ScaleX() const { return ScalePropsX(1); }
+    TScalePropsHoriz* ScalePropsX(int layer);
+    const TScalePropsHoriz* ScalePropsX(int layer) const;
+    TScalePropsVert* ScalePropsY(int layer);
+    const TScalePropsVert* ScalePropsY(int layer) const;
+    TScalePropsHoriz* ScaleX() { return ScalePropsX(1); }
+    const TScalePropsHoriz* ScaleX() const { return ScalePropsX(1); }
     void SetScaleX(const TScalePropsHoriz* value);
-    TScalePropsVert* ScaleY() const { return ScalePropsY(1); }
+    TScalePropsVert* ScaleY() { return ScalePropsY(1); }
+    const TScalePropsVert* ScaleY() const { return ScalePropsY(1); }
     void SetScaleY(const TScalePropsVert* value);
     // The internal scale controls of a layer (layer 1's outside 1..16). They paint into
     // ChartBitmap; their settings come from the axis properties (SyncScale).
-    TScale* InternalScaleX(int layer) const;
-    TScale* InternalScaleY(int layer) const;
+    TScale* InternalScaleX(int layer);
+    const TScale* InternalScaleX(int layer) const;
+    TScale* InternalScaleY(int layer);
+    const TScale* InternalScaleY(int layer) const;
 
     // The transform of a layer's axis (layer 1's outside 1..16): KX and OX are
     // LayerMapX(L).Scale() and .Offset(), KY and OY those of LayerMapY(L).
@@ -441,7 +447,8 @@ public:
     void SetCaptionTrim(int value);
     // The font of element texts (name and style); a copy of the control's font at
     // construction. SetTextFont copies the given font (a null one is ignored).
-    vcl::TFont* TextFont() const { return textFont_.get(); }
+    vcl::TFont* TextFont() { return textFont_.get(); }
+    const vcl::TFont* TextFont() const { return textFont_.get(); }
     void SetTextFont(const vcl::TFont* value);
     vcl::TFontStyles TextFontStyle() const; // TextFont's style; no repaint
     void SetTextFontStyle(vcl::TFontStyles value);
@@ -492,9 +499,12 @@ public:
 
     // The off-screen bitmaps: the whole control, the data area (32 bits per pixel) and
     // the picture of the background image (10 x 10 until one is loaded).
-    vcl::TBitmap* ChartBitmap() const { return chartBitmap_.get(); }
-    vcl::TBitmap* DataBitmap() const { return dataBitmap_.get(); }
-    vcl::TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
+    vcl::TBitmap* ChartBitmap() { return chartBitmap_.get(); }
+    const vcl::TBitmap* ChartBitmap() const { return chartBitmap_.get(); }
+    vcl::TBitmap* DataBitmap() { return dataBitmap_.get(); }
+    const vcl::TBitmap* DataBitmap() const { return dataBitmap_.get(); }
+    vcl::TBitmap* BackgroundBitmap() { return backgroundBitmap_.get(); }
+    const vcl::TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
 
     // The pipeline: surround into ChartBitmap, data background and data into
     // DataBitmap, mouse trace, data copied into ChartBitmap, crosshairs, presentation
@@ -530,11 +540,14 @@ public:
 
     // Crosshair 1; the setter copies the values of the given crosshair into it (a null
     // one is ignored) and repaints. Crosshairs 1..4 (1 outside that range).
-    TCrossHair* CrossHair() const { return CrossHairs(1); }
+    TCrossHair* CrossHair() { return CrossHairs(1); }
+    const TCrossHair* CrossHair() const { return CrossHairs(1); }
     void SetCrossHair(const TCrossHair* value);
-    TCrossHair* CrossHairs(int index) const;
+    TCrossHair* CrossHairs(int index);
+    const TCrossHair* CrossHairs(int index) const;
     // Text labels 1..30 (1 outside that range). Each starts invisible and off.
-    TTextLabel* TextLabels(int index) const;
+    TTextLabel* TextLabels(int index);
+    const TTextLabel* TextLabels(int index) const;
 
     // =================================================================================
     // Element lists (chart_elements*.cpp)
@@ -595,8 +608,10 @@ public:
     // Joint layers and background (chart_joint_layers.cpp, chart_background.cpp)
     // =================================================================================
 
-    TJointLayers* JointLayers() const { return jointLayers_.get(); }
-    TBakGndImg* BackGroundImg() const { return backgroundImage_.get(); }
+    TJointLayers* JointLayers() { return jointLayers_.get(); }
+    const TJointLayers* JointLayers() const { return jointLayers_.get(); }
+    TBakGndImg* BackGroundImg() { return backgroundImage_.get(); }
+    const TBakGndImg* BackGroundImg() const { return backgroundImage_.get(); }
 
     // =================================================================================
     // Mouse settings (the mouse handling reads them)
@@ -824,14 +839,18 @@ private:
     void RouteScaleEvents(TScale& scale);
 
     // --- state ------------------------------------------------------------------------
-    int marginLeft_ = 50;
-    int marginRight_ = 10;
-    int marginTop_ = 16;
-    int marginBottom_ = 32;
-    int shadowWidth_ = 0;
-    bool isometric_ = false;
-    int aspectX_ = 36;
-    int aspectY_ = 36;
+    // The start values of the settings live in one place: SetDefaults and the layout
+    // preset it applies, which the construction runs. A member they set is only
+    // value-initialised here; an initialiser with a value is the start value of a member
+    // they leave alone.
+    int marginLeft_{};
+    int marginRight_{};
+    int marginTop_{};
+    int marginBottom_{};
+    int shadowWidth_{};
+    bool isometric_{};
+    int aspectX_{};
+    int aspectY_{};
 
     struct Layer {
         std::unique_ptr<TScalePropsHoriz> propsX;
@@ -840,38 +859,38 @@ private:
         TScale* scaleY = nullptr;
         AxisMap mapX;
         AxisMap mapY;
-        bool visible = true;
-        bool mouseLayer = false;
+        bool visible{};
+        bool mouseLayer{};
     };
     std::array<Layer, kChartLayers> layers_;
 
-    TColor chartColor_ = vcl::clWhite;
-    TColor chartFrameColor_ = vcl::clBlack;
-    TColor windColor_ = vcl::clBtnFace;
-    TShadowStyle shadowStyle_ = ssFlying;
-    TColor shadowColor_ = vcl::clGrayText;
-    TColor shadowBakColor_ = vcl::clBtnFace;
+    TColor chartColor_{};
+    TColor chartFrameColor_{};
+    TColor windColor_{};
+    TShadowStyle shadowStyle_{};
+    TColor shadowColor_{};
+    TColor shadowBakColor_{};
     std::string caption_;
-    int captionPosX_ = 0;
-    int captionPosY_ = -16;
-    vcl::TAlignment captionAlignment_ = vcl::taRightJustify;
-    TCaptionAnchorHoriz captionAnchorHoriz_ = cahChartRight;
-    TCaptionAnchorVert captionAnchorVert_ = cavChartTop;
-    int captionTrim_ = 100;
+    int captionPosX_{};
+    int captionPosY_{};
+    vcl::TAlignment captionAlignment_{};
+    TCaptionAnchorHoriz captionAnchorHoriz_{};
+    TCaptionAnchorVert captionAnchorVert_{};
+    int captionTrim_{};
     std::unique_ptr<vcl::TFont> textFont_;
-    TTextBkg textBkStyle_ = tbClear;
-    TColor textBkColor_ = 0xC0C0C0;
-    vcl::TAlignment textAlignment_ = vcl::taCenter;
-    std::uint8_t classDefault_ = 0;
-    std::uint8_t gridStyle_ = 0;
-    TColor gridColor_ = 0;
-    double gridDistX_ = 0.0;
-    double gridDistY_ = 0.0;
-    int activeLayer_ = 1;
-    int layoutPreset_ = 0;
+    TTextBkg textBkStyle_{};
+    TColor textBkColor_{};
+    vcl::TAlignment textAlignment_{};
+    std::uint8_t classDefault_{};
+    std::uint8_t gridStyle_{};
+    TColor gridColor_{};
+    double gridDistX_{};
+    double gridDistY_{};
+    int activeLayer_{};
+    int layoutPreset_{};
 
     bool paintSuppressed_ = true;
-    bool repaintOnChange_ = false;
+    bool repaintOnChange_{};
     bool defaultsRunning_ = false; // SetDefaults runs: SyncAllScales waits for its end
     bool dataDirty_ = true;
 
@@ -887,9 +906,9 @@ private:
     bool dataOnTop_ = false;
     bool annotationsVisible_ = true;
     bool textOnTop_ = true;
-    std::uint8_t itemPenWidth_ = 1;
-    bool markerThinning_ = false;
-    int markerThinRadius_ = 1;
+    std::uint8_t itemPenWidth_{};
+    bool markerThinning_{};
+    int markerThinRadius_{};
     TRcItemContainer dataItems_;
     TRcItemContainer annotations_;
     TLongTextArray dataTexts_;
@@ -898,14 +917,14 @@ private:
     std::array<bool, 256> annotationClasses_{};
     std::unique_ptr<detail::ChartItemRenderer> itemRenderer_;
 
-    TMouseActMode mouseAction_ = maNone;
-    bool mouseCursorFixed_ = true;
+    TMouseActMode mouseAction_{};
+    bool mouseCursorFixed_{};
     TColor mouseTraceColor_ = vcl::clWhite;
     bool mouseTraceInvert_ = true;
-    double panGridDx_ = 1.0;
-    double panGridDy_ = 1.0;
-    double panGridOffsX_ = 0.0;
-    double panGridOffsY_ = 0.0;
+    double panGridDx_{};
+    double panGridDy_{};
+    double panGridOffsX_{};
+    double panGridOffsY_{};
     std::vector<TMouseTraceRec> mouseTrace_;
 
     TRenderEvent onScalesRendered_;

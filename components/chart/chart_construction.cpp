@@ -30,14 +30,9 @@ constexpr int kScaleStepY = 50;
 
 TCustomRChart::TCustomRChart(vcl::TComponent* owner) : vcl::TCustomControl(owner) {
     // paintSuppressed_ starts set, so nothing below paints.
-    dataOnTop_ = false;
-    textOnTop_ = true;
-    annotationsVisible_ = true;
     CreateOwnedObjects();
     SetBounds(Left(), Top(), 280, 200);
     mouseTrace_.reserve(kMouseTraceCapacity);
-    mouseTraceColor_ = vcl::clWhite;
-    mouseTraceInvert_ = true;
     ResizeDataBitmap();
     chartBitmap_->SetSize(Width(), Height());
     textFont_ = std::make_unique<vcl::TFont>();
@@ -118,11 +113,7 @@ void TCustomRChart::SetDefaults() {
 
     caption_.clear();
     captionTrim_ = 100;
-    captionPosX_ = 0;
-    captionPosY_ = -15;
-    captionAlignment_ = vcl::taRightJustify;
-    captionAnchorHoriz_ = cahChartRight;
-    captionAnchorVert_ = cavChartTop;
+    // The caption's place and alignment come with the layout preset.
 
     const TNotifyEvent changed = [this](TObject* sender) { ChangedHandler(sender); };
     for (int k = 1; k <= kChartCrossHairs; ++k) {

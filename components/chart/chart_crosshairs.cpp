@@ -10,9 +10,12 @@
 
 namespace kvt {
 
-TCrossHair* TCustomRChart::CrossHairs(int index) const {
-    if (index < 1 || index > kChartCrossHairs) index = 1;
-    return crossHairs_[index - 1].get();
+TCrossHair* TCustomRChart::CrossHairs(int index) {
+    return crossHairs_[index < 1 || index > kChartCrossHairs ? 0 : index - 1].get();
+}
+
+const TCrossHair* TCustomRChart::CrossHairs(int index) const {
+    return crossHairs_[index < 1 || index > kChartCrossHairs ? 0 : index - 1].get();
 }
 
 void TCustomRChart::SetCrossHair(const TCrossHair* value) {

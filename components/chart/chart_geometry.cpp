@@ -22,6 +22,11 @@ constexpr long double kLogWidening = 1.1L;
 
 constexpr const char* kLogAxisMessage = "Logarithmic axis must not be negative.";
 
+// The slot of a layer number; a layer outside 1..16 is layer 1.
+int LayerSlot(int layer) {
+    return layer < 1 || layer > kChartLayers ? 0 : layer - 1;
+}
+
 // A range end as it will be stored: a double, or nothing when it is NaN or infinite
 // (also after the conversion from extended precision).
 bool StorableEnd(long double v, double& out) {
@@ -64,24 +69,36 @@ void TCustomRChart::ResizeDataBitmap() {
 // Layers and transforms
 // ===================================================================================
 
-TScalePropsHoriz* TCustomRChart::ScalePropsX(int layer) const {
-    if (layer < 1 || layer > kChartLayers) layer = 1;
-    return layers_[layer - 1].propsX.get();
+TScalePropsHoriz* TCustomRChart::ScalePropsX(int layer) {
+    return layers_[LayerSlot(layer)].propsX.get();
 }
 
-TScalePropsVert* TCustomRChart::ScalePropsY(int layer) const {
-    if (layer < 1 || layer > kChartLayers) layer = 1;
-    return layers_[layer - 1].propsY.get();
+const TScalePropsHoriz* TCustomRChart::ScalePropsX(int layer) const {
+    return layers_[LayerSlot(layer)].propsX.get();
 }
 
-TScale* TCustomRChart::InternalScaleX(int layer) const {
-    if (layer < 1 || layer > kChartLayers) layer = 1;
-    return layers_[layer - 1].scaleX;
+TScalePropsVert* TCustomRChart::ScalePropsY(int layer) {
+    return layers_[LayerSlot(layer)].propsY.get();
 }
 
-TScale* TCustomRChart::InternalScaleY(int layer) const {
-    if (layer < 1 || layer > kChartLayers) layer = 1;
-    return layers_[layer - 1].scaleY;
+const TScalePropsVert* TCustomRChart::ScalePropsY(int layer) const {
+    return layers_[LayerSlot(layer)].propsY.get();
+}
+
+TScale* TCustomRChart::InternalScaleX(int layer) {
+    return layers_[LayerSlot(layer)].scaleX;
+}
+
+const TScale* TCustomRChart::InternalScaleX(int layer) const {
+    return layers_[LayerSlot(layer)].scaleX;
+}
+
+TScale* TCustomRChart::InternalScaleY(int layer) {
+    return layers_[LayerSlot(layer)].scaleY;
+}
+
+const TScale* TCustomRChart::InternalScaleY(int layer) const {
+    return layers_[LayerSlot(layer)].scaleY;
 }
 
 void TCustomRChart::SetScaleX(const TScalePropsHoriz* value) {

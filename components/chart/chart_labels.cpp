@@ -30,9 +30,12 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 } // namespace
 
-TTextLabel* TCustomRChart::TextLabels(int index) const {
-    if (index < 1 || index > kChartTextLabels) index = 1;
-    return textLabels_[index - 1].get();
+TTextLabel* TCustomRChart::TextLabels(int index) {
+    return textLabels_[index < 1 || index > kChartTextLabels ? 0 : index - 1].get();
+}
+
+const TTextLabel* TCustomRChart::TextLabels(int index) const {
+    return textLabels_[index < 1 || index > kChartTextLabels ? 0 : index - 1].get();
 }
 
 void TCustomRChart::DrawTextLabels(vcl::TCanvas* canvas, int left, int top, bool plotLabels) {

@@ -20,7 +20,7 @@ constexpr int kMaxFollowUpPasses = 8;
 
 } // namespace
 
-bool TContourPlot::EstimateGrid(double xLow, double xHigh, double yLow, double yHigh) {
+void TContourPlot::EstimateGrid(double xLow, double xHigh, double yLow, double yHigh) {
     const int nx = numPivotsX_, ny = numPivotsY_;
     const int step = std::max(1, nx / 100);
     TMatrix* z = zMatrix_.get();
@@ -73,7 +73,6 @@ bool TContourPlot::EstimateGrid(double xLow, double xHigh, double yLow, double y
             }
         }
     }
-    return true;
 }
 
 void TContourPlot::FinishPass() {

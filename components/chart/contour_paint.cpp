@@ -73,8 +73,8 @@ void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mono
         // the data dirty again for the next pass.
         const double xLow = ScaleX()->RangeLow(), xHigh = ScaleX()->RangeHigh();
         const double yLow = ScaleY()->RangeLow(), yHigh = ScaleY()->RangeHigh();
-        const bool complete = EstimateGrid(xLow, xHigh, yLow, yHigh) &&
-                              RenderSurface(bitmap, left, top, xLow, xHigh, yLow, yHigh);
+        EstimateGrid(xLow, xHigh, yLow, yHigh);
+        const bool complete = RenderSurface(bitmap, left, top, xLow, xHigh, yLow, yHigh);
         if (complete) DrawElementsAndLabels(canvas, left, top, monochrome, true);
         if (OnDataRendered()) OnDataRendered()(this, canvas, MarginTop(), MarginLeft());
         if (complete && !dirtiedDuringPass_)

@@ -101,10 +101,6 @@ void TContourPlot::BuildMaskColors() {
         maskColors_->SetColor(k + 2, BasicColors[k]);
 }
 
-void TContourPlot::CreateWnd() {
-    TCustomRChart::CreateWnd();
-}
-
 // ===================================================================================
 // Grid
 // ===================================================================================

@@ -96,7 +96,8 @@ public:
     // Red, chBoth, psDot, width 1, at 0. SetCrossHair copies the values of value (a null
     // value is ignored) and repaints; changes of the own crosshair repaint too. Any mode
     // but chOff shows one line across the bar at PosX (horizontal) or PosY (vertical).
-    TCrossHair* CrossHair() const { return crossHair_.get(); }
+    TCrossHair* CrossHair() { return crossHair_.get(); }
+    const TCrossHair* CrossHair() const { return crossHair_.get(); }
     void SetCrossHair(const TCrossHair* value);
     TFrameStyle FrameStyle() const { return frameStyle_; } // fsLowered; if changed
     void SetFrameStyle(TFrameStyle value);
@@ -142,7 +143,8 @@ public:
 
     // The owned colour array (1000 entries, the continuous rainbow map); a change of it
     // repaints the legend.
-    TColorArray* ColorArray() const { return colorArray_.get(); }
+    TColorArray* ColorArray() { return colorArray_.get(); }
+    const TColorArray* ColorArray() const { return colorArray_.get(); }
 
     // --- events -------------------------------------------------------------------------
     // After a mouse drag moved the crosshair.

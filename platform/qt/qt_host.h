@@ -43,8 +43,8 @@ class TForm;
 
 class TQtHost : public THost {
 public:
-    // How an exception that reached the application is shown: emDialog opens a
-    // non-modal message box (the program goes on); emQuiet only writes the message to
+    // How an exception that reached the application is shown: edDialog opens a
+    // non-modal message box (the program goes on); edQuiet only writes the message to
     // standard error. Both keep the message in ExceptionMessages.
     enum TExceptionDisplay : std::uint8_t {
         edDialog,

@@ -4,6 +4,7 @@
 #include "components/colors/KVT_kvtcolors.h"
 #include "platform/host.h"
 #include "platform/sysutils.h"
+#include "tests/support/const_access.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,32 @@ TEST(ChartConstructionTest, LayersAndTheirInternalScales) {
     EXPECT_EQ(chart.ScalePropsX(8)->ScaleType(), sctXB);
     EXPECT_EQ(chart.ScalePropsY(8)->ScaleType(), sctYL);
     EXPECT_EQ(chart.InternalScaleX(0), chart.InternalScaleX(1));
+}
+
+TEST(ChartConstructionTest, AConstChartHandsOutItsOwnedObjectsReadOnly) {
+    TCustomRChart chart(nullptr);
+    using test_support::ExpectReadOnlyThroughConst;
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.ScalePropsX(3); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.ScalePropsY(3); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.ScaleX(); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.ScaleY(); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.InternalScaleX(2); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.InternalScaleY(2); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.TextFont(); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.ChartBitmap(); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.DataBitmap(); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.BackgroundBitmap(); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.CrossHair(); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.CrossHairs(4); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.TextLabels(30); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.JointLayers(); });
+    ExpectReadOnlyThroughConst(chart, [](auto& c) { return c.BackGroundImg(); });
+    // Out of range, the const forms fall back to the first one as the mutable ones do.
+    const TCustomRChart& view = chart;
+    EXPECT_EQ(view.ScalePropsX(17), chart.ScalePropsX(1));
+    EXPECT_EQ(view.InternalScaleY(0), chart.InternalScaleY(1));
+    EXPECT_EQ(view.CrossHairs(5), chart.CrossHairs(1));
+    EXPECT_EQ(view.TextLabels(0), chart.TextLabels(1));
 }
 
 TEST(ChartConstructionTest, TheCursorsAreLoadedFromTheProgramsResources) {

@@ -4,6 +4,7 @@
 
 #include "components/chart/KVT_contourplot.h"
 #include "platform/host.h"
+#include "tests/support/const_access.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,15 @@ TEST(ContourPivots, CountSettersLimitAndRecreateTheGrid) {
         EXPECT_EQ(p.plot->NumPivotsY(), c.stored);
         EXPECT_EQ(p.plot->MaskMatrix()->NrOfRows(), c.stored);
     }
+}
+
+TEST(ContourPivots, AConstPlotHandsOutItsGridAndColoursReadOnly) {
+    TContourPlot plot(nullptr);
+    using test_support::ExpectReadOnlyThroughConst;
+    ExpectReadOnlyThroughConst(plot, [](auto& p) { return p.ZMatrix(); });
+    ExpectReadOnlyThroughConst(plot, [](auto& p) { return p.MaskMatrix(); });
+    ExpectReadOnlyThroughConst(plot, [](auto& p) { return p.ColorArray(); });
+    ExpectReadOnlyThroughConst(plot, [](auto& p) { return p.MaskColors(); });
 }
 
 TEST(ContourPivots, StartValuesAndTinyControl) {

@@ -7,6 +7,7 @@
 #include "components/colors/KVT_ColorScale.h"
 #include "platform/host.h"
 #include "platform/sysutils.h"
+#include "tests/support/const_access.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,13 @@ TEST(LegendProperties, StartValues) {
     EXPECT_EQ(legend.ColorArray()->Color(1), TColor{0x400020});
     EXPECT_EQ(legend.ColorArray()->Color(1000), TColor{0x000040});
     EXPECT_EQ(legend.ColorArray()->Owner(), nullptr);
+}
+
+TEST(LegendProperties, AConstLegendHandsOutItsCrosshairAndColoursReadOnly) {
+    TColorScale legend(nullptr);
+    using test_support::ExpectReadOnlyThroughConst;
+    ExpectReadOnlyThroughConst(legend, [](auto& l) { return l.CrossHair(); });
+    ExpectReadOnlyThroughConst(legend, [](auto& l) { return l.ColorArray(); });
 }
 
 // The embedded scale is arranged by the constructor: a new legend that is never placed
