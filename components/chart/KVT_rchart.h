@@ -378,7 +378,7 @@ public:
     // World point of a layer (outside 1..16: the nearer of 1 and 16) to control pixels,
     // rounded with halves to even. On a logarithmic axis a value <= 1e-100 goes to the
     // control's edge (x: 0, y: H; on reversed ranges W and 0). NaN gives pixel 0 and
-    // results are limited to +-vcl::kPixelCoordLimit, so sums of a few pixels fit an int.
+    // results are limited to +-2147483647 before rounding: sums of pixels need 64 bits.
     void WorldToPixel(int layer, double x, double y, int& px, int& py) const;
     // The inverse (layer clamped into 1..16). An axis without room has no inverse; it
     // gives the axis's RangeLow.

@@ -162,8 +162,8 @@ void TCustomRChart::WorldToPixel(int layer, double x, double y, int& px, int& py
     // Values without a logarithm go to the control's edge at the low end of the axis.
     const long double xFloor = xp.RangeHigh() >= xp.RangeLow() ? 0 : Width();
     const long double yFloor = yp.RangeHigh() >= yp.RangeLow() ? Height() : 0;
-    px = l.mapX.RoundedPixel(x, xp.Logarithmic(), xFloor);
-    py = l.mapY.RoundedPixel(y, yp.Logarithmic(), yFloor);
+    px = l.mapX.WorldPixel(x, xp.Logarithmic(), xFloor);
+    py = l.mapY.WorldPixel(y, yp.Logarithmic(), yFloor);
 }
 
 void TCustomRChart::PixelToWorld(int layer, int px, int py, double& x, double& y) const {

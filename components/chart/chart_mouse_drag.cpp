@@ -181,8 +181,11 @@ void TCustomRChart::DragCrossHair(vcl::TShiftState shift, int x, int y) {
     int px = 0, py = 0;
     WorldToPixel(c.Layer(), c.PosX(), c.PosY(), px, py);
     bool allowMove = true;
-    // WorldToPixel keeps pixels within +-kPixelCoordLimit, so the offsets fit an int.
-    if (onBeforeCrossHairMove_) onBeforeCrossHairMove_(this, selected, x - px, y - py, allowMove);
+    // A crosshair far outside gives a pixel near the int limits: the offsets are formed in
+    // 64 bits and limited to the int range.
+    if (onBeforeCrossHairMove_)
+        onBeforeCrossHairMove_(this, selected, vcl::IntClamped(std::int64_t{x} - px),
+                               vcl::IntClamped(std::int64_t{y} - py), allowMove);
     if (allowMove) {
         RecordDragStart(x, y);
         mouseState_.dragging = true;

@@ -2,6 +2,7 @@
 
 #include "platform/rtl_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,14 @@ long double AxisMap::Pixel(double value, bool logarithmic, long double floorPixe
 
 int AxisMap::RoundedPixel(double value, bool logarithmic, long double floorPixel) const {
     return vcl::RoundToIntClamped(Pixel(value, logarithmic, floorPixel));
+}
+
+int AxisMap::WorldPixel(double value, bool logarithmic, long double floorPixel) const {
+    const long double p = Pixel(value, logarithmic, floorPixel);
+    if (std::isnan(p)) return 0;
+    constexpr long double kLimit = kWorldPixelLimit;
+    // Within the limit the rounded value stays in it too (the limit is an integer).
+    return static_cast<int>(vcl::Round(std::clamp(p, -kLimit, kLimit)));
 }
 
 double AxisMap::Value(long double pixel, bool logarithmic, double fallback) const {

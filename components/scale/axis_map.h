@@ -15,6 +15,8 @@ public:
     // Values at or below this threshold have no logarithm on a logarithmic axis; the
     // owner of the map says where they go (see Pixel).
     static constexpr double kLogFloor = 1e-100;
+    // Bound of WorldPixel: the int range without its lowest value, symmetric about 0.
+    static constexpr int kWorldPixelLimit = 2147483647;
 
     AxisMap() = default;
     AxisMap(long double scale, long double offset) : scale_(scale), offset_(offset) {}
@@ -38,6 +40,10 @@ public:
     // Pixel rounded with halves to even and limited to +-vcl::kPixelCoordLimit (NaN gives
     // pixel 0), so that sums of a few coordinates still fit an int.
     int RoundedPixel(double value, bool logarithmic, long double floorPixel) const;
+    // Pixel limited to +-kWorldPixelLimit before it is rounded with halves to even (NaN
+    // gives pixel 0): the chart's world-to-pixel result, whose users form their sums and
+    // differences in 64 bits.
+    int WorldPixel(double value, bool logarithmic, long double floorPixel) const;
     // The value at a pixel (the inverse of Pixel); results beyond the double range become
     // infinities. A collapsed map has no inverse and gives fallback.
     double Value(long double pixel, bool logarithmic, double fallback) const;

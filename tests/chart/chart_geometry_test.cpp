@@ -115,16 +115,30 @@ TEST(ChartGeometryTest, NonFiniteAndHugeWorldValuesGiveLimitedPixels) {
         int px;
     } const cases[] = {
         {kNaN, 0},
-        {kInf, vcl::kPixelCoordLimit},
-        {-kInf, -vcl::kPixelCoordLimit},
-        {1e300, vcl::kPixelCoordLimit},
-        {-1e300, -vcl::kPixelCoordLimit},
+        {kInf, 2147483647},
+        {-kInf, -2147483647},
+        {1e300, 2147483647},
+        {-1e300, -2147483647},
+        {2.2e9, 2147483647}, // beyond the int range, clamped before rounding
+        {5e6, 1650000050},   // within it: no narrower limit applies
     };
     for (const Case& c : cases) {
         int px = 1, py = 1;
         chart->WorldToPixel(1, c.x, c.x, px, py);
         EXPECT_EQ(px, c.px) << c.x;
     }
+}
+
+TEST(ChartGeometryTest, FarWorldPointsOnTheDemoGeometryClampToTheIntRange) {
+    auto chart = MakeChart(582, 386, 40, 16, 25, 28, 1);
+    chart->SetLayerRange(1, -2, -2, 2, 2);
+    int px = 0, py = 0;
+    chart->WorldToPixel(1, 1e300, 1e300, px, py);
+    EXPECT_EQ(px, 2147483647);
+    EXPECT_EQ(py, -2147483647);
+    chart->WorldToPixel(1, -1e300, -1e300, px, py);
+    EXPECT_EQ(px, -2147483647);
+    EXPECT_EQ(py, 2147483647);
 }
 
 TEST(ChartGeometryTest, LayerNumbersOutsideTheRangeMapThroughTheNearestLayer) {

@@ -139,6 +139,21 @@ TEST(ChartMouseCrossHairTest, NoQualifyingOrNonFiniteCrossHairsStillPickSafely) 
     EXPECT_EQ(dx, 5);
 }
 
+TEST(ChartMouseCrossHairTest, OffsetsToAFarCrossHairAreLimitedToTheIntRange) {
+    auto chart = MakeMouseChart();
+    chart->SetMouseAction(maDragCrossH);
+    int dx = 0, dy = 0;
+    chart->SetOnBeforeCrossHairMove([&](TObject*, int, int x, int y, bool&) {
+        dx = x;
+        dy = y;
+    });
+    // Pixel (-2147483647, 2147483647): the offsets from (200, 100) exceed an int.
+    SetCrossHair(*chart, 1, chBoth, -kInf, -kInf);
+    Move(*chart, 200, 100);
+    EXPECT_EQ(dx, 2147483647);
+    EXPECT_EQ(dy, 100 - 2147483647);
+}
+
 // ===================================================================================
 // Text labels
 // ===================================================================================

@@ -2,6 +2,7 @@
 // frame, grid, mouse trace, events and when painting happens at all.
 
 #include "components/chart/KVT_rchart.h"
+#include "components/chart/chart_elements.h"
 #include "components/colors/KVT_kvtcolors.h"
 #include "platform/rtl_math.h"
 #include "tests/support/pixel_support.h"
@@ -441,6 +442,41 @@ TEST(ChartPaintTest, MouseTraceLinesWithGapsAndInversion) {
         chart->AddMouseTrace({0, 0, 0, 0});
     EXPECT_FALSE(chart->AddMouseTrace({0, 0, 0, 0}));
     EXPECT_EQ(chart->MouseTraceCount(), kMouseTraceCapacity);
+}
+
+TEST(ChartPaintTest, WorldPointsFarOutsideDrawAtTheEdgesWithoutOverflow) {
+    // World points near the pixel limits reach every user of the mapping: elements,
+    // mouse trace, crosshairs, text labels and the grid.
+    auto chart = PlainChart(170, 160, 50, 20, 20, 40);
+    const double far = 1e300;
+    TrcChartItem line;
+    line.Kind = cikLine;
+    line.X1 = 5;
+    line.Y1 = 5;
+    line.X2 = far;
+    line.Y2 = 5;
+    line.PenColor = vcl::clRed;
+    chart->AddDataItem(line);
+    chart->AddMouseTrace({5, 5, 0, vcl::clBlue});
+    chart->AddMouseTrace({5, -far, 0, vcl::clBlue});
+    chart->CrossHairs(1)->SetMode(chCrossBox);
+    chart->CrossHairs(1)->SetPosX(-far);
+    chart->CrossHairs(1)->SetPosY(far);
+    TTextLabel& label = *chart->TextLabels(1);
+    label.SetAttachToData(tlamBoth);
+    label.SetCaption("far");
+    label.SetPosX(far);
+    label.SetPosY(-far);
+    label.SetMode(tlBox);
+    chart->SetGridDistX(far);
+    chart->SetGridStyle(2);
+    chart->Paint();
+    const TBitmap& d = *chart->DataBitmap();
+    // From (50, 50) to the right edge and to the bottom edge (the trace drawn last).
+    EXPECT_EQ(PixelsOf(d, {1, 1, 100, 100}, Px(vcl::clRed)),
+              test_support::LinePixels(51, 50, 100, 50));
+    EXPECT_EQ(PixelsOf(d, {1, 1, 100, 100}, Px(vcl::clBlue)),
+              test_support::LinePixels(50, 50, 50, 100));
 }
 
 } // namespace

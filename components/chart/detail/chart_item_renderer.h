@@ -32,7 +32,7 @@ public:
     virtual int MarginTop() const = 0;
     virtual int MarginBottom() const = 0;
     // World point of a layer to control pixels (rounded; NaN gives 0, results limited to
-    // +-vcl::kPixelCoordLimit).
+    // +-AxisMap::kWorldPixelLimit).
     virtual void WorldToPixel(int layer, double x, double y, int& px, int& py) const = 0;
     // The range ends of a layer's axes, in the order they are stored.
     virtual void LayerRangeX(int layer, double& low, double& high) const = 0;
