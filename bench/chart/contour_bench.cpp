@@ -138,6 +138,31 @@ void SamplingOnly(benchmark::State& state) {
 }
 BENCHMARK(SamplingOnly)->Unit(benchmark::kMillisecond);
 
+// Dots over the widest values: z alternating between -1e307 and 1e307 from pivot to
+// pivot over a 400 x 300 plot, with an iso range as wide and a distance that gives more
+// levels than the count holds, so that every scan line of every cell crosses all 65535
+// levels drawn.
+void WideRangeDots(benchmark::State& state) {
+    auto plot = std::make_unique<TContourPlot>(nullptr);
+    plot->SetBounds(0, 0, 400, 300);
+    plot->SetPlotMode(static_cast<TContourPlotMode>(state.range(0)));
+    plot->SetIsoHigh(1e307);
+    plot->SetIsoLow(-1e307);
+    plot->SetIsoDist(1e300);
+    plot->SetOnEstimateZVal([](vcl::TObject*, double, double, int i, int j, double& z,
+                               std::uint8_t&) { z = (i + j) % 2 ? 1e307 : -1e307; });
+    plot->HandleNeeded();
+    for (auto _ : state) {
+        plot->Recalculate();
+        benchmark::ClobberMemory();
+    }
+    Report(state, *plot);
+}
+BENCHMARK(WideRangeDots)
+    ->DenseRange(cpmDots, cpmMonoDots)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMillisecond);
+
 void AllModes(benchmark::internal::Benchmark* b) {
     for (int grid = 0; grid <= 2; ++grid)
         for (int mode = cpmDots; mode <= cpmColorSurfNoIpTransp; ++mode)

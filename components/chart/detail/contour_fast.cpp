@@ -811,15 +811,56 @@ private:
         return lo - 1;
     }
 
-    // The levels strictly between lo and hi, from the highest down (the forward order
-    // backwards).
-    template <typename Emit>
-    void CrossingsDown(double lo, double hi, Emit&& emit) const {
+    // The lowest level above v (count + 1 for none), by bisection: the levels never fall
+    // as k rises, and with a tiny distance many of them may be equal.
+    int FirstAbove(double v) const {
+        int lo = 1, hi = levels_.count + 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (levels_.Level(mid) > v)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+
+    // The dots of the levels strictly between lo and hi, from the highest down (the
+    // forward order backwards), one per pixel: pixelOf(level) is the pixel of a level on
+    // the line, and emit(k, pixel) writes the dot of level k. Along a line the pixel
+    // moves monotonically with the level, so the levels that share a pixel follow one
+    // another, and of these only the highest is seen (the lower ones would meet a pixel
+    // this line has decided). After a dot whose next level lands on the same pixel, the
+    // last level on that pixel is found by bisection: the work of a line is bounded by
+    // the pixels it reaches, not by its levels.
+    template <typename PixelOf, typename Emit>
+    void DotsDown(double lo, double hi, PixelOf&& pixelOf, Emit&& emit) const {
         if (!(lo < hi)) return;
-        for (int k = LastBelow(hi); k >= 1; --k) {
-            const double level = levels_.Level(k);
-            if (!(level > lo)) return;
-            emit(k, level);
+        int k = LastBelow(hi);
+        if (k < 1 || !(levels_.Level(k) > lo)) return;
+        const int first = FirstAbove(lo);
+        int p = pixelOf(levels_.Level(k));
+        for (;;) {
+            emit(k, p);
+            if (k == first) return;
+            const int q = pixelOf(levels_.Level(k - 1));
+            if (q != p) {
+                --k;
+                p = q;
+                continue;
+            }
+            // The lowest level still on pixel p: levels first..k - 1, k - 1 on it.
+            int a = first, b = k - 1;
+            while (a < b) {
+                const int mid = a + (b - a) / 2;
+                if (pixelOf(levels_.Level(mid)) == p)
+                    b = mid;
+                else
+                    a = mid + 1;
+            }
+            if (a == first) return;
+            k = a - 1;
+            p = pixelOf(levels_.Level(k));
         }
     }
 
@@ -902,10 +943,10 @@ private:
                 if (const int k = LastCrossing(lo, hi)) Write(dotX, py, DotPixel(k));
                 continue;
             }
-            CrossingsDown(lo, hi, [&](int k, double level) {
-                const double x = (level - zL) / (zR - zL) * g_.dx + xi;
-                Write(xPixels_.Pixel(x), py, DotPixel(k));
-            });
+            DotsDown(
+                lo, hi,
+                [&](double level) { return xPixels_.Pixel((level - zL) / (zR - zL) * g_.dx + xi); },
+                [&](int k, int px) { Write(px, py, DotPixel(k)); });
         }
         const int dotY = rowDotY_[j - 1];
         const PixelSpan rows = rowSpan_[j - 1];
@@ -931,10 +972,10 @@ private:
                 if (const int k = LastCrossing(lo, hi)) Write(px, dotY, DotPixel(k));
                 continue;
             }
-            CrossingsDown(lo, hi, [&](int k, double level) {
-                const double y = (level - zA) / (zB - zA) * g_.dy + yj;
-                Write(px, yPixels_.Pixel(y), DotPixel(k));
-            });
+            DotsDown(
+                lo, hi,
+                [&](double level) { return yPixels_.Pixel((level - zA) / (zB - zA) * g_.dy + yj); },
+                [&](int k, int py) { Write(px, py, DotPixel(k)); });
         }
     }
 
