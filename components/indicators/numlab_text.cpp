@@ -18,7 +18,7 @@ namespace {
 constexpr double kMinInt32 = -2147483648.0;
 constexpr double kMaxInt32 = 2147483647.0;
 constexpr double kMaxUInt32 = 4294967295.0;
-// Values from here on have no 64-bit integer.
+// 2^63: the 64-bit integers run from -2^63 to 2^63 - 1.
 constexpr double kInt64Limit = 9223372036854775808.0;
 
 // A residue below this is rounding noise of the minute and second arithmetic, not a
@@ -111,8 +111,8 @@ std::string RawText(const TNumLabFormat& format, double value, int p) {
         if (value < kMinInt32 || value > kMaxInt32) return overflow;
         return vcl::Format("%*.*d", {1, p, static_cast<int>(vcl::Round(value))});
     case dtInt:
-        // Beyond 64 bits there is no integer to write.
-        if (!(std::fabs(value) < kInt64Limit)) return overflow;
+        // Beyond 64 bits there is no integer to write; -2^63 itself has one.
+        if (!(value >= -kInt64Limit && value < kInt64Limit)) return overflow;
         return vcl::Format("%*.*d", {1, 0, static_cast<long long>(vcl::Round(value))});
     case dtDateTime: {
         int year = 0, month = 0, day = 0;

@@ -47,7 +47,7 @@ private:
 
 struct BmpHeader {
     std::int64_t width = 0;
-    std::int64_t height = 0; // negative for top-down rows
+    std::int64_t height = 0; // negative for top-down rows (Windows headers only)
     std::uint32_t bits = 0;
     std::uint32_t compression = kRgb;
     std::uint32_t paletteCount = 0;
@@ -67,8 +67,9 @@ BmpHeader ReadHeader(const PictureBytes& d) {
         throw PictureFormatError("unknown header size " + std::to_string(headerSize));
     if (d.size() < 14 + std::size_t{core ? 12u : 40u}) throw PictureTruncatedError();
     if (core) {
+        // Both sides are unsigned 16-bit fields: rows are always stored bottom-up.
         h.width = Le16(d, 18);
-        h.height = static_cast<std::int16_t>(Le16(d, 20));
+        h.height = Le16(d, 20);
         h.bits = Le16(d, 24);
         h.paletteEntry = 3;
     } else {

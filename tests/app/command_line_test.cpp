@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using demo::EDemoUsage;
@@ -38,6 +40,19 @@ TEST(DemoCommandLine, ActionsKeepTheirOrderAndValues) {
     EXPECT_EQ(a[4].values[0], 800);
     EXPECT_EQ(a[4].values[1], 600);
     EXPECT_EQ(a[5].item, "Geo 1");
+}
+
+// Each side may be anything from 1 to 8192 pixels, both ends included.
+TEST(DemoCommandLine, SizeAcceptsTheEndsOfItsRange) {
+    for (const auto& [text, width, height] :
+         {std::tuple{"8192x8192", 8192, 8192}, {"1x1", 1, 1}, {"1x8192", 1, 8192}}) {
+        const auto options = ParseDemoOptions({"--size", text});
+        ASSERT_EQ(options.actions.size(), 1u) << text;
+        EXPECT_EQ(options.actions[0].values[0], width) << text;
+        EXPECT_EQ(options.actions[0].values[1], height) << text;
+    }
+    EXPECT_THROW(ParseDemoOptions({"--size", "8193x600"}), EDemoUsage);
+    EXPECT_THROW(ParseDemoOptions({"--size", "800x8193"}), EDemoUsage);
 }
 
 TEST(DemoCommandLine, HelpIsRecognised) {

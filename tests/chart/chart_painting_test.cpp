@@ -134,6 +134,46 @@ TEST(ChartPaintTest, ShadowStyles) {
     }
 }
 
+// The ends of the shadow strips beside the corner squares, SW = 4 on 200 x 120: a
+// flying strip starts SW - 1 pixels in, square against its corner square; a box strip
+// starts at the corner and runs in diagonally, outlined in black. 'F' corner square
+// (button face), 'G' strip, '#' black.
+TEST(ChartPaintTest, ShadowStripsEndBesideTheCornerSquares) {
+    struct Case {
+        TShadowStyle style;
+        std::vector<std::string> bottomLeft; // x 0..5, y 117..119
+        std::vector<std::string> topRight;   // x 196..199, y 0..5
+    } const cases[] = {
+        {ssFlying,
+         {"FFFGGG", "FFFGGG", "FFFGGG"},
+         {"#FFF", "#FFF", "#FFF", "#GGG", "#GGG", "#GGG"}},
+        {ssBox, {"F#GGGG", "FF#GGG", "FFF###"}, {"#FFF", "##FF", "#G#F", "#GG#", "#GG#", "#GG#"}},
+    };
+    auto map = [](const TBitmap& b, int x0, int y0, int x1, int y1) {
+        std::vector<std::string> rows;
+        for (int y = y0; y <= y1; ++y) {
+            std::string row;
+            for (int x = x0; x <= x1; ++x) {
+                const std::uint32_t p = b.ScanLine(y)[x];
+                row += p == Px(vcl::clBtnFace)    ? 'F'
+                       : p == Px(vcl::clGrayText) ? 'G'
+                       : p == Px(vcl::clBlack)    ? '#'
+                                                  : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    for (const Case& c : cases) {
+        auto chart = PlainChart(200, 120, 50, 20, 20, 40);
+        chart->SetShadowWidth(4);
+        chart->SetShadowStyle(c.style);
+        chart->Paint();
+        EXPECT_EQ(map(*chart->Surface(), 0, 117, 5, 119), c.bottomLeft) << c.style;
+        EXPECT_EQ(map(*chart->Surface(), 196, 0, 199, 5), c.topRight) << c.style;
+    }
+}
+
 TEST(ChartPaintTest, OnePixelBoxShadowTurnsTheWholeBorderBlack) {
     auto chart = PlainChart(200, 120, 50, 20, 20, 40);
     chart->SetShadowWidth(1);

@@ -1,10 +1,12 @@
 // The Qt host on the offscreen platform with plain controls of the platform layer:
 // mouse delivery, resizing, repaint order and re-entrancy, and a progress bar that
-// shows its new values while a long paint processes messages.
+// shows its new values while a long paint processes messages; the font size a platform
+// font gives a Qt widget and the scroll bar's OnChange.
 
 #include "components/indicators/KVT_ProgBar.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
 
 #include <QApplication>
@@ -270,6 +272,50 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!widget);
         QCOMPARE(host->RunPendingRepaints(), 0);
+    }
+
+    // A positive height is the cell height, about 1.15 em, rounded to the nearest pixel;
+    // a negative one is the em size itself.
+    void fontHeightGivesThePixelSize_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("cell 16") << 16 << 14;
+        QTest::newRow("cell 13") << 13 << 11;
+        QTest::newRow("cell 1") << 1 << 1;
+        QTest::newRow("em 16") << -16 << 16;
+        QTest::newRow("em 13") << -13 << 13;
+    }
+
+    void fontHeightGivesThePixelSize() {
+        QFETCH(int, height);
+        QFETCH(int, pixelSize);
+        TFont font;
+        font.SetHeight(height);
+        QCOMPARE(QtFont(&font).pixelSize(), pixelSize);
+    }
+
+    void scrollBarRaisesOnChangeOnlyWhenThePositionMoves() {
+        auto* bar = new TQtScrollBar(host.get(), panel, "bar");
+        int changes = 0;
+        bar->SetOnChange([&](TObject* sender) {
+            QCOMPARE(sender, static_cast<TObject*>(bar));
+            ++changes;
+        });
+        bar->SetParams(50, 10, 500);
+        QCOMPARE(changes, 1);
+        // A new range that keeps the position.
+        bar->SetParams(50, -200, 200);
+        QCOMPARE(changes, 1);
+        QCOMPARE(bar->Min(), -200);
+        QCOMPARE(bar->Max(), 200);
+        bar->SetParams(50, -200, 200);
+        QCOMPARE(changes, 1);
+        // A range that moves the position raises it once.
+        bar->SetParams(50, 100, 300);
+        QCOMPARE(changes, 2);
+        QCOMPARE(bar->Position(), 100);
+        bar->SetPosition(120);
+        QCOMPARE(changes, 3);
     }
 
     void hiddenControlHidesItsWidget() {

@@ -335,6 +335,12 @@ TEST(NumLabDisplayText, TooWideForTheFieldShowsTheOverflowIndicator) {
     EXPECT_EQ(label.DisplayText(), "*********");
     label.SetLabelWidth(1000);
     EXPECT_EQ(label.DisplayText(), "100000000000000000.00");
+    // A text exactly LabelWidth - 6 pixels wide still fits; one pixel more does not.
+    const int wide = TextSize(label, "100000000000000000.00").cx;
+    label.SetLabelWidth(wide + 6);
+    EXPECT_EQ(label.DisplayText(), "100000000000000000.00");
+    label.SetLabelWidth(wide + 5);
+    EXPECT_EQ(label.DisplayText(), "*********");
     // Widths at their limits.
     for (int width : {INT_MIN, -6, 0, 6, INT_MAX}) {
         label.SetLabelWidth(width);

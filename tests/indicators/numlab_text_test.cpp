@@ -92,6 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // Beyond 64 bits there is no integer to round to.
                     TextCase{"IntBeyond64Bits", dtInt, 2, 1e19, kOverflow},
                     TextCase{"IntHugeNegative", dtInt, 2, -1e300, kOverflow},
+                    // -2^63 is the lowest 64-bit integer; the next double below is not one.
+                    TextCase{"IntLowest64BitInteger", dtInt, 2, -9223372036854775808.0,
+                             "-9223372036854775808"},
+                    TextCase{"IntJustBelow64Bits", dtInt, 2, -9223372036854777856.0, kOverflow},
+                    TextCase{"IntTwoToThe63", dtInt, 2, 9223372036854775808.0, kOverflow},
                     TextCase{"Bin", dtBin, 8, 5, "00000101"},
                     TextCase{"BinPrecisionZeroIsEmpty", dtBin, 0, 5, ""},
                     TextCase{"BinLowestBits", dtBin, 3, 255, "111"},
@@ -115,6 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DegreesMinutesPadded", dtDegMin, 0, 12.25, "12" + kDeg + "  15'"},
         TextCase{"SmallNegativeAngleKeepsItsSign", dtDegMin, 0, -0.5, "-0" + kDeg + "  30'"},
         TextCase{"NegativeDegreesMinutes", dtDegMin, 0, -1.5, "-1" + kDeg + "  30'"},
+        // Only an angle below zero gets the "-0" start.
+        TextCase{"ZeroDegreesMinutesHasNoSign", dtDegMin, 0, 0, "0" + kDeg + "   0'"},
+        TextCase{"ZeroDegreesMinutesSecondsHasNoSign", dtDegMinSec, 0, 0,
+                 "0" + kDeg + "  0'   0\""},
+        // Half a minute (0.375 degrees is 22.5') and half a second (1/32 degree is
+        // 1' 52.5") round upwards.
+        TextCase{"HalfMinuteRoundsUp", dtDegMin, 0, 0.375, "0" + kDeg + "  23'"},
+        TextCase{"HalfMinuteBelowZeroRoundsUp", dtDegMin, 0, -0.375, "-0" + kDeg + "  22'"},
+        TextCase{"HalfSecondRoundsUp", dtDegMinSec, 0, 1.0 / 32, "0" + kDeg + "  1'  53\""},
         // 59.99 minutes round to a whole degree at no decimals.
         TextCase{"MinutesRoundUpToADegree", dtDegMin, 0, 12.9999, "13" + kDeg + "   0'"},
         TextCase{"DegreesMinutesSeconds", dtDegMinSec, 1, 12.5, "12" + kDeg + " 30'  0.0\""},

@@ -240,6 +240,52 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"BmpNegativeWidth", "negative-width.bmp", "not a valid BMP picture"}),
     [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
+// A 24-bit BMP with the 12-byte OS/2 header, width x height pixels, followed by `rows`
+// rows of pixels: row r (bottom-up) is blue r & 0xFF, green r >> 8, red 0x80.
+std::vector<char> CoreHeaderBmp(int width, int height, int rows) {
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    std::vector<char> b(14 + 12);
+    auto put16 = [&](std::size_t at, unsigned v) {
+        b[at] = static_cast<char>(v & 0xFF);
+        b[at + 1] = static_cast<char>(v >> 8);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put16(10, 26); // the pixels follow the header
+    put16(14, 12); // header size
+    put16(18, static_cast<unsigned>(width));
+    put16(20, static_cast<unsigned>(height));
+    put16(22, 1);  // planes
+    put16(24, 24); // bits per pixel
+    for (int r = 0; r < rows; ++r) {
+        std::vector<char> row(static_cast<std::size_t>(rowBytes), 0);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<char>(r & 0xFF);
+            row[3 * x + 1] = static_cast<char>(r >> 8);
+            row[3 * x + 2] = static_cast<char>(0x80);
+        }
+        b.insert(b.end(), row.begin(), row.end());
+    }
+    return b;
+}
+
+// The OS/2 header's sides are unsigned: 65534 rows are 65534 rows, not -2 (two rows
+// top-down).
+TEST(BitmapLoad, CoreHeaderHeightAbove32767IsUnsigned) {
+    TBitmap b;
+    b.LoadFromFile(WriteBytes("core-tall.bmp", CoreHeaderBmp(3, 65534, 65534)).string());
+    ASSERT_EQ(b.Width(), 3);
+    ASSERT_EQ(b.Height(), 65534);
+    EXPECT_EQ(b.ScanLine(65533)[0], 0x800000u); // the first row stored is the bottom one
+    EXPECT_EQ(b.ScanLine(0)[2], 0x80FFFDu);     // row 65533 from the bottom
+    // Two rows of data are not the 65534 the header declares.
+    Mark(b);
+    EXPECT_THROW(
+        b.LoadFromFile(WriteBytes("core-tall-cut.bmp", CoreHeaderBmp(3, 65534, 2)).string()),
+        vcl::EInvalidGraphic);
+    EXPECT_EQ(b.Width(), 2);
+}
+
 // Every cut-off prefix of every good fixture is refused, whatever byte it ends on.
 TEST(BitmapLoad, EveryTruncationOfEveryFormatIsRefused) {
     for (const char* name : {"rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif", "solid.jpg",
