@@ -25,9 +25,10 @@ constexpr int kMaxMinTicks = 10;
 
 // The marks that split the bar into the parts a colour drag moves: below 42 % of the
 // inner length the low end (or the high end at the top of a vertical bar), above 58 %
-// the other end, in between the whole range.
-constexpr long double kLowEndMark = 0.42L;
-constexpr long double kHighEndMark = 0.58L;
+// the other end, in between the whole range. The marks are products in double: in
+// extended precision L x 0.42 can fall on the other side of a half (75 x 0.42).
+constexpr double kLowEndMark = 0.42;
+constexpr double kHighEndMark = 0.58;
 
 } // namespace
 
@@ -174,15 +175,12 @@ void TColorScale::SetFramedColorScale(bool value) {
 }
 
 void TColorScale::SetColorHigh(double value) {
-    // A colour range end without a pixel would leave nothing sensible to paint.
-    if (!std::isfinite(value)) return;
     colorHigh_ = value;
     if (colorHigh_ < colorLow_) colorLow_ = colorHigh_;
     Paint();
 }
 
 void TColorScale::SetColorLow(double value) {
-    if (!std::isfinite(value)) return;
     colorLow_ = value;
     if (colorLow_ > colorHigh_) colorHigh_ = colorLow_;
     Paint();
@@ -244,9 +242,6 @@ void TColorScale::SetOrientation(TColScaleOrientation value) {
 // ===================================================================================
 
 void TColorScale::SetRanges(double low, double high) {
-    // A range end without a value is refused as a whole: half a range would leave the
-    // legend showing something the caller never asked for.
-    if (!std::isfinite(low) || !std::isfinite(high)) return;
     if (low == high) {
         low -= 1;
         high += 1;
@@ -399,6 +394,12 @@ void TColorScale::PaintBar(vcl::TCanvas* canvas) {
     const std::int64_t right = w - marginRight_;   // first column right of the bar
     const int size = colorArray_->Size();
     const bool vertical = Vertical();
+    // A colour range end that is not a number has no place on the bar: no colours are
+    // spread. Infinite ends lie beyond the bar's ends (the scale's pixels are limited).
+    if (std::isnan(colorLow_) || std::isnan(colorHigh_)) {
+        PaintBarFrame(canvas);
+        return;
+    }
 
     // Pixels of the colour range ends along the axis, and the same clamped to the bar.
     const std::int64_t c = scale_->ValueToPixel(colorLow_);
@@ -453,10 +454,18 @@ void TColorScale::PaintBar(vcl::TCanvas* canvas) {
         }
     }
 
+    PaintBarFrame(canvas);
+}
+
+void TColorScale::PaintBarFrame(vcl::TCanvas* canvas) {
+    const std::int64_t top = marginTop_;
+    const std::int64_t left = marginLeft_;
+    const std::int64_t bottom = std::int64_t{Height()} - marginBottom_;
+    const std::int64_t right = std::int64_t{Width()} - marginRight_;
     if (framedColorScale_) {
         canvas->Pen()->SetColor(colorOfScale_);
         canvas->Brush()->SetStyle(vcl::bsClear);
-        if (vertical)
+        if (Vertical())
             canvas->Rectangle(vcl::PixelCoordClamped(left), vcl::PixelCoordClamped(top),
                               vcl::PixelCoordClamped(right + 1), vcl::PixelCoordClamped(bottom));
         else
@@ -467,6 +476,8 @@ void TColorScale::PaintBar(vcl::TCanvas* canvas) {
 
 void TColorScale::PaintCrossHair(vcl::TCanvas* canvas) {
     if (crossHair_->Mode() == chOff) return;
+    // A position that is not a number is nowhere on the bar.
+    if (std::isnan(Vertical() ? crossHair_->PosY() : crossHair_->PosX())) return;
     const int lineWid = crossHair_->LineWid();
     const std::int64_t inset = lineWid / 2;
     vcl::TPen* pen = canvas->Pen();
@@ -542,8 +553,8 @@ void TColorScale::StartColorDrag(int x, int y) {
     dragHigh0_ = scale_->RangeHigh();
     const std::int64_t length = Vertical() ? std::int64_t{Height()} - marginTop_ - marginBottom_
                                            : std::int64_t{Width()} - marginLeft_ - marginRight_;
-    const std::int64_t m1 = vcl::Round(static_cast<long double>(length) * kLowEndMark);
-    const std::int64_t m2 = vcl::Round(static_cast<long double>(length) * kHighEndMark);
+    const std::int64_t m1 = vcl::Round(static_cast<double>(length) * kLowEndMark);
+    const std::int64_t m2 = vcl::Round(static_cast<double>(length) * kHighEndMark);
     if (Vertical()) {
         const std::int64_t start = marginTop_;
         dragPart_ = y < start + m1 ? dpHighEnd : y > start + m2 ? dpLowEnd : dpMiddle;

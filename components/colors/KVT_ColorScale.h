@@ -103,8 +103,8 @@ public:
     void SetFrameStyle(TFrameStyle value);
     // 10 and -10. Always: the value goes to the scale's range end, and the scale's end
     // is read back (an end set equal to the other end moves the scale's other end to
-    // the value + 1, while the legend's other property keeps its value; NaN and
-    // infinities are refused by the scale).
+    // the value + 1, while the legend's other property keeps its value). NaN and
+    // infinities are stored as well; the scale then draws no ticks.
     double ScaleRangeHigh() const { return scaleRangeHigh_; }
     void SetScaleRangeHigh(double value);
     double ScaleRangeLow() const { return scaleRangeLow_; }
@@ -115,7 +115,8 @@ public:
     void SetFramedColorScale(bool value);
     // 10 and -10. Always: store, and pull the other end along when the range would be
     // inverted (ColorHigh below ColorLow lowers ColorLow to it, and the other way round).
-    // NaN and infinities are refused (the value stays, no repaint).
+    // NaN and infinities are stored too: a NaN end spreads no colours over the bar, an
+    // infinite one lies beyond the bar's end.
     double ColorHigh() const { return colorHigh_; }
     void SetColorHigh(double value);
     double ColorLow() const { return colorLow_; }
@@ -207,6 +208,7 @@ private:
     int AlongAxis(int x, int y) const { return Vertical() ? y : x; }
     // Draws the colour bar, its extensions and its frame.
     void PaintBar(vcl::TCanvas* canvas);
+    void PaintBarFrame(vcl::TCanvas* canvas);
     void PaintCrossHair(vcl::TCanvas* canvas);
     void DragCrossHair(vcl::TShiftState shift, int x, int y);
     void StartColorDrag(int x, int y);

@@ -393,29 +393,25 @@ void TScale::SetMinTicks(int value) {
     RepaintRequest();
 }
 
+// NaN and infinite ends are stored like any other: the map keeps its last coefficients
+// and the tick walks draw nothing for such a range.
 void TScale::SetRangeLow(double value) {
-    if (std::isfinite(value)) {
-        rangeLow_ = value;
-        if (rangeLow_ == rangeHigh_) rangeHigh_ = DistinctEnd(value);
-    }
+    rangeLow_ = value;
+    if (rangeLow_ == rangeHigh_) rangeHigh_ = DistinctEnd(value);
     UpdateTransform();
     RepaintRequest();
 }
 
 void TScale::SetRangeHigh(double value) {
-    if (std::isfinite(value)) {
-        rangeHigh_ = value;
-        if (rangeHigh_ == rangeLow_) rangeLow_ = DistinctEnd(value);
-    }
+    rangeHigh_ = value;
+    if (rangeHigh_ == rangeLow_) rangeLow_ = DistinctEnd(value);
     UpdateTransform();
     RepaintRequest();
 }
 
 void TScale::SetRangeLowHigh(double low, double high) {
-    if (std::isfinite(low) && std::isfinite(high)) {
-        rangeLow_ = low;
-        rangeHigh_ = low == high ? DistinctEnd(low) : high;
-    }
+    rangeLow_ = low;
+    rangeHigh_ = low == high ? DistinctEnd(low) : high;
     UpdateTransform();
     RepaintRequest();
 }

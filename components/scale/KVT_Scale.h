@@ -142,7 +142,9 @@ public:
     int NumTicks() const { return tickList_.NumTicks(); }
     // 0 and 100. Setting an end equal to the other end moves the other end to the value
     // + 1 (or to the nearest other double where + 1 is lost in rounding), so the range
-    // is never empty. NaN and infinite values are refused. Transform.
+    // is never empty (an infinite end moves the other one to the largest finite value of
+    // its sign). NaN and infinities are stored; the map keeps its last coefficients for
+    // them and no ticks are drawn. Transform.
     double RangeLow() const { return rangeLow_; }
     void SetRangeLow(double value);
     double RangeHigh() const { return rangeHigh_; }

@@ -132,6 +132,31 @@ TEST(LegendMouse, ColourDragMovesThePartPressed) {
     }
 }
 
+// Width 91 with margins 8 and 8: L = 75, and 75 x 0.42 = 31.5 in double, which rounds
+// to 32 (in extended precision the product lies just below the half and gives 31).
+TEST(LegendMouse, DragMarksAreDoubleProductsOfTheLength) {
+    struct Case {
+        int press;
+        double low, high; // after a move right by 15 pixels (a fifth of the range 20)
+    } const cases[] = {
+        {39, -14, 10}, // 39 < 8 + 32: the low end
+        {40, -14, 6},  // on the low mark: the middle (m2 = round(43.5) = 44)
+        {52, -14, 6},  // 8 + 44: still the middle
+        {53, -10, 6},  // beyond the high mark: the high end
+    };
+    for (const Case& c : cases) {
+        TColorScale legend(nullptr);
+        legend.SetBounds(0, 0, 91, 75);
+        legend.SetMarginLeft(8);
+        legend.SetMarginRight(8);
+        legend.SetMouseAction(maZoomPanColors);
+        legend.MouseButtonDown(mbLeft, {}, c.press, 30);
+        legend.MouseMoveMessage({ssLeft}, c.press + 15, 30);
+        EXPECT_DOUBLE_EQ(legend.ScaleRangeLow(), c.low) << c.press;
+        EXPECT_DOUBLE_EQ(legend.ScaleRangeHigh(), c.high) << c.press;
+    }
+}
+
 // Each move measures from the press with the range the scale has now, and moves the
 // ends saved at the press.
 TEST(LegendMouse, LaterMovesScaleWithTheCurrentRange) {
@@ -163,6 +188,9 @@ TEST(LegendMouse, ZoomPanEventOnTheLeftButtonsRelease) {
     EXPECT_EQ(zooms, 1);
     legend->MouseButtonDown(mbRight, {}, 116, 30);
     legend->MouseButtonUp(mbRight, {}, 116, 30);
+    EXPECT_EQ(zooms, 1);
+    legend->MouseButtonDown(vcl::mbMiddle, {}, 116, 30);
+    legend->MouseButtonUp(vcl::mbMiddle, {}, 116, 30);
     EXPECT_EQ(zooms, 1);
     legend->SetMouseAction(maNone);
     legend->MouseButtonDown(mbLeft, {}, 116, 30);

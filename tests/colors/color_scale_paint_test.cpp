@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -178,6 +180,60 @@ TEST(LegendPaint, ReversedScaleLeavesTheBandEmptyButPaintsTheExtensions) {
         EXPECT_GT(Count(bar, Px(kGreen)), 0) << vertical;
         EXPECT_GT(Count(bar, Px(kCyan)), 0) << vertical;
     }
+}
+
+// Stored NaN and infinite ends: a NaN colour end spreads no colours (the bar keeps the
+// background), an infinite one lies beyond the bar's end.
+TEST(LegendPaint, NonFiniteColourEndsLeaveTheBandEmptyOrReachTheBarsEnd) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const bool vertical : {true, false}) {
+        auto legend = vertical ? SmallVertical() : SmallHorizontal();
+        legend->CrossHair()->SetMode(chOff);
+        legend->SetColorLow(nan);
+        auto bar = AlongBar(*legend);
+        EXPECT_EQ(Count(bar, Px(0xC0C0C0)), static_cast<int>(bar.size())) << vertical;
+        legend->SetExtendColors(true);
+        bar = AlongBar(*legend);
+        EXPECT_EQ(Count(bar, Px(0xC0C0C0)), static_cast<int>(bar.size())) << vertical;
+        // -inf .. 5: the band starts before the bar, so its first pixels are near the
+        // last colours of a band about a billion pixels long: all of it colour 4.
+        legend->SetExtendColors(false);
+        legend->SetColorLow(-inf);
+        bar = AlongBar(*legend);
+        EXPECT_EQ(Count(bar, Px(kCyan)) + Count(bar, Px(0xC0C0C0)), static_cast<int>(bar.size()))
+            << vertical;
+        EXPECT_GT(Count(bar, Px(kCyan)), 0) << vertical;
+        EXPECT_GT(Count(bar, Px(0xC0C0C0)), 0) << vertical; // beyond 5
+    }
+}
+
+// Every combination of NaN and infinite range ends, crosshair positions and options
+// paints and ends, and a crosshair or colour drag over such a legend does too.
+TEST(LegendPaint, NonFiniteRangesAndPositionsPaintAndDragSafely) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {nan, inf, -inf, 0, 1e308};
+    for (const bool vertical : {true, false})
+        for (double a : values)
+            for (double b : values) {
+                auto legend = vertical ? SmallVertical() : SmallHorizontal();
+                legend->SetExtendColors(true);
+                legend->SetRanges(a, b);
+                legend->SetColorLow(b);
+                legend->SetColorHigh(a);
+                legend->CrossHair()->SetPosX(a);
+                legend->CrossHair()->SetPosY(b);
+                legend->SetScaleRangeLow(b);
+                legend->SetMouseAction(maDragCrossH);
+                legend->MouseMoveMessage({vcl::ssLeft}, 10, 10);
+                legend->MouseMoveMessage({vcl::ssLeft}, 12, 12);
+                legend->SetMouseAction(maZoomPanColors);
+                legend->MouseButtonDown(vcl::mbLeft, {}, 10, 10);
+                legend->MouseMoveMessage({vcl::ssLeft}, 14, 14);
+                legend->MouseButtonUp(vcl::mbLeft, {}, 14, 14);
+                EXPECT_EQ(legend->Surface()->Width(), legend->Width());
+            }
 }
 
 // ===================================================================================

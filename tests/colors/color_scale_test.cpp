@@ -9,6 +9,7 @@
 #include "platform/sysutils.h"
 #include "tests/support/const_access.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -261,9 +262,17 @@ TEST(LegendRanges, ColorEndsPullTheOtherEndAlong) {
     const ColorRangeCase cases[] = {
         {false, 20, 20, 20},   // ColorLow above ColorHigh raises ColorHigh
         {true, -20, -20, -20}, // ColorHigh below ColorLow lowers ColorLow
-        {false, -30, -30, 10}, {true, 30, -10, 30},     {false, 10, 10, 10},
-        {true, -10, -10, -10}, {false, kNaN, -10, 10}, // refused
-        {true, kInf, -10, 10}, {false, -kInf, -10, 10},
+        {false, -30, -30, 10},
+        {true, 30, -10, 30},
+        {false, 10, 10, 10},
+        {true, -10, -10, -10},
+        // Stored like any value: NaN compares with nothing, so the other end stays.
+        {false, kNaN, kNaN, 10},
+        {true, kNaN, -10, kNaN},
+        {true, kInf, -10, kInf},
+        {false, -kInf, -kInf, 10},
+        {false, kInf, kInf, kInf},
+        {true, -kInf, -kInf, -kInf},
     };
     for (const ColorRangeCase& c : cases) {
         TColorScale legend(nullptr);
@@ -271,8 +280,10 @@ TEST(LegendRanges, ColorEndsPullTheOtherEndAlong) {
             legend.SetColorHigh(c.value);
         else
             legend.SetColorLow(c.value);
-        EXPECT_EQ(legend.ColorLow(), c.low) << c.writeHigh << " " << c.value;
-        EXPECT_EQ(legend.ColorHigh(), c.high) << c.writeHigh << " " << c.value;
+        EXPECT_THAT(legend.ColorLow(), testing::NanSensitiveDoubleEq(c.low))
+            << c.writeHigh << " " << c.value;
+        EXPECT_THAT(legend.ColorHigh(), testing::NanSensitiveDoubleEq(c.high))
+            << c.writeHigh << " " << c.value;
         // The scale range is another pair.
         EXPECT_EQ(legend.ScaleRangeLow(), -10);
         EXPECT_EQ(legend.ScaleRangeHigh(), 10);
@@ -288,11 +299,16 @@ TEST(LegendRanges, ScaleEndsAreTakenBackFromTheScale) {
     EXPECT_EQ(legend.ScaleRangeHigh(), 10);
     EXPECT_EQ(legend.ShownRangeLow(), 10);
     EXPECT_EQ(legend.ShownRangeHigh(), 11);
-    // Values the scale refuses leave both.
+    // NaN and infinities are stored by the scale and taken back.
     legend.SetScaleRangeHigh(kNaN);
-    EXPECT_EQ(legend.ScaleRangeHigh(), 11);
+    EXPECT_TRUE(std::isnan(legend.ScaleRangeHigh()));
+    EXPECT_TRUE(std::isnan(legend.ShownRangeHigh()));
     legend.SetScaleRangeLow(-kInf);
-    EXPECT_EQ(legend.ScaleRangeLow(), 10);
+    EXPECT_EQ(legend.ScaleRangeLow(), -kInf);
+    EXPECT_EQ(legend.ShownRangeLow(), -kInf);
+    legend.SetScaleRangeHigh(-kInf); // equal ends: the scale's low end moves away
+    EXPECT_EQ(legend.ScaleRangeHigh(), -kInf);
+    EXPECT_EQ(legend.ShownRangeLow(), -std::numeric_limits<double>::max());
     // The colour range is untouched.
     EXPECT_EQ(legend.ColorLow(), -10);
     EXPECT_EQ(legend.ColorHigh(), 10);
@@ -310,8 +326,8 @@ TEST(LegendRanges, SetRangesSetsBothPairsAndWidensAnEmptyRange) {
         {-20, -10, -20, -10}, // the new high equals the old low on the way
         {0, 0, -1, 1},        {1e-9, 2e-9, 1e-9, 2e-9},
         {10, -10, 10, -10}, // kept inverted: the scale runs backwards, colours with it
-        {kNaN, 5, -10, 10}, // refused as a whole
-        {-5, kInf, -10, 10},
+        {kNaN, 5, kNaN, 5}, // stored as given
+        {-5, kInf, -5, kInf}, {-kInf, kInf, -kInf, kInf},
     };
     for (const SetRangesCase& c : cases) {
         TColorScale legend(nullptr);
@@ -319,13 +335,14 @@ TEST(LegendRanges, SetRangesSetsBothPairsAndWidensAnEmptyRange) {
         counter.Attach(legend);
         legend.SetRanges(c.low, c.high);
         const std::string what = std::to_string(c.low) + ", " + std::to_string(c.high);
-        EXPECT_EQ(legend.ScaleRangeLow(), c.wantLow) << what;
-        EXPECT_EQ(legend.ScaleRangeHigh(), c.wantHigh) << what;
-        EXPECT_EQ(legend.ShownRangeLow(), c.wantLow) << what;
-        EXPECT_EQ(legend.ShownRangeHigh(), c.wantHigh) << what;
-        EXPECT_EQ(legend.ColorLow(), c.wantLow) << what;
-        EXPECT_EQ(legend.ColorHigh(), c.wantHigh) << what;
-        EXPECT_EQ(counter.paints, std::isfinite(c.low) && std::isfinite(c.high) ? 1 : 0) << what;
+        using testing::NanSensitiveDoubleEq;
+        EXPECT_THAT(legend.ScaleRangeLow(), NanSensitiveDoubleEq(c.wantLow)) << what;
+        EXPECT_THAT(legend.ScaleRangeHigh(), NanSensitiveDoubleEq(c.wantHigh)) << what;
+        EXPECT_THAT(legend.ShownRangeLow(), NanSensitiveDoubleEq(c.wantLow)) << what;
+        EXPECT_THAT(legend.ShownRangeHigh(), NanSensitiveDoubleEq(c.wantHigh)) << what;
+        EXPECT_THAT(legend.ColorLow(), NanSensitiveDoubleEq(c.wantLow)) << what;
+        EXPECT_THAT(legend.ColorHigh(), NanSensitiveDoubleEq(c.wantHigh)) << what;
+        EXPECT_EQ(counter.paints, 1) << what;
     }
 }
 

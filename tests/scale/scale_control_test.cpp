@@ -225,14 +225,27 @@ TEST(ScaleControl, RangeEndsNeverMeet) {
     EXPECT_TRUE(std::isfinite(scale.RangeHigh()));
 }
 
-TEST(ScaleControl, NonFiniteRangeEndsAreRefused) {
-    TScale scale(nullptr);
+TEST(ScaleControl, NonFiniteRangeEndsAreStoredAndMapAsBefore) {
+    auto scale = MakeScale(400, 60, sctXT);
+    const int low = scale->ValueToPixel(0);
+    const int high = scale->ValueToPixel(100);
     const double inf = std::numeric_limits<double>::infinity();
-    scale.SetRangeLow(std::nan(""));
-    scale.SetRangeHigh(inf);
-    scale.SetRangeLowHigh(-inf, 3);
-    EXPECT_EQ(scale.RangeLow(), 0.0);
-    EXPECT_EQ(scale.RangeHigh(), 100.0);
+    scale->SetRangeLow(std::nan(""));
+    EXPECT_TRUE(std::isnan(scale->RangeLow()));
+    EXPECT_EQ(scale->RangeHigh(), 100.0);
+    scale->SetRangeHigh(inf);
+    EXPECT_EQ(scale->RangeHigh(), inf);
+    // The map keeps the last coefficients of a range that had them.
+    EXPECT_EQ(scale->ValueToPixel(0), low);
+    EXPECT_EQ(scale->ValueToPixel(100), high);
+    scale->SetRangeLowHigh(-inf, 3);
+    EXPECT_EQ(scale->RangeLow(), -inf);
+    EXPECT_EQ(scale->RangeHigh(), 3.0);
+    scale->SetRangeLowHigh(inf, inf); // equal: the high end becomes the largest double
+    EXPECT_EQ(scale->RangeLow(), inf);
+    EXPECT_EQ(scale->RangeHigh(), std::numeric_limits<double>::max());
+    scale->PaintNow(); // no ticks for such ranges, and the walk ends
+    EXPECT_EQ(scale->NumTicks(), 0);
 }
 
 TEST(ScaleControl, ClampingSetters) {
