@@ -18,8 +18,10 @@ function(kvt_library name dir)
 endfunction()
 
 # kvt_test_suite(NAME DIR DEPS...): one GoogleTest executable of every .cpp in DIR,
-# each of its test cases registered with CTest under its own name. Tests find their data
-# below KVT_TEST_DATA.
+# each of its test cases registered with CTest under its own GoogleTest name. Every
+# parameterised suite names its cases (a name generator), so CTest takes GoogleTest's
+# names as they are instead of the printed parameter values (NO_PRETTY_VALUES), which
+# for a struct are its bytes. Tests find their data below KVT_TEST_DATA.
 function(kvt_test_suite name dir)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT sources)
@@ -30,7 +32,7 @@ function(kvt_test_suite name dir)
     target_compile_definitions(${name} PRIVATE
         KVT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         KVT_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 
 # kvt_benchmark(NAME DIR DEPS...): one Google Benchmark executable of every .cpp in DIR.

@@ -73,6 +73,15 @@ TEST_P(ChartBackgroundArea, HighlightsItsRectangles) {
         "mode " + std::to_string(c.mode));
 }
 
+// The test name of a case: its mode.
+std::string AreaModeName(const testing::TestParamInfo<AreaCase>& info) {
+    // In the order of the enumeration.
+    constexpr const char* kModeNames[] = {"None",    "Left",       "Right",     "Top",
+                                          "Bottom",  "VStripe",    "HStripe",   "Rect",
+                                          "RectInv", "VStripeInv", "HStripeInv"};
+    return kModeNames[info.param.mode];
+}
+
 bool In(int v, int low, int high) {
     return v >= low && v < high;
 }
@@ -91,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{bamRectInv,
                              [](int x, int y) { return !(In(x, 20, 60) && In(y, 20, 60)); }},
                     AreaCase{bamVStripeInv, [](int x, int) { return !In(x, 20, 60); }},
-                    AreaCase{bamHStripeInv, [](int, int y) { return !In(y, 20, 60); }}));
+                    AreaCase{bamHStripeInv, [](int, int y) { return !In(y, 20, 60); }}),
+    AreaModeName);
 
 TEST(ChartBackgroundAreaEdges, FollowTheActiveLayerAndSkipNaNEdges) {
     auto chart = MakeChart();

@@ -169,7 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
                               true,
                               {{true, 1}, {true, 3}, {true, 0}, {true, 2}, {false, 0}, {false, 1}}},
                     OrderCase{true, false, true, {{false, 0}, {false, 1}}},
-                    OrderCase{false, false, false, {{false, 0}, {false, 1}}}));
+                    OrderCase{false, false, false, {{false, 0}, {false, 1}}}),
+    [](const testing::TestParamInfo<OrderCase>& info) {
+        const OrderCase& c = info.param;
+        return std::string(c.dataOnTop ? "DataOnTop" : "DataBelow") +
+               (c.annotationsVisible ? "AnnotationsShown" : "AnnotationsHidden") +
+               (c.textOnTop ? "TextOnTop" : "TextInOrder");
+    });
 
 TEST(ChartElementFilters, HiddenClassesAndLayersAreSkippedWithoutTheEvent) {
     auto chart = MakeChart();

@@ -9,12 +9,14 @@
 #include "platform/rtl_math.h"
 #include "tests/chart/element_items.h"
 #include "tests/platform/canvas_test_support.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -422,7 +424,14 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{1, 3.01, 0, false}, MarkerCase{kNaN, 1, 0, false},
                     MarkerCase{kInf, 1, 0, false}, MarkerCase{0, 0, 1, true},
                     MarkerCase{5, 3, 7, true}, MarkerCase{-0.5, 1, 1, false},
-                    MarkerCase{1, 4.5, 1, false}, MarkerCase{kNaN, 1, 1, false}));
+                    MarkerCase{1, 4.5, 1, false}, MarkerCase{kNaN, 1, 1, false}),
+    [](const testing::TestParamInfo<MarkerCase>& info) {
+        const MarkerCase& c = info.param;
+        std::ostringstream text;
+        text << "x " << c.x << ", y " << c.y << ", mode " << int{c.coordMode}
+             << (c.drawn ? ", drawn" : ", not drawn");
+        return test_support::TestNameOf(text.str());
+    });
 
 TEST(ElementMarker, CharacterMarkersTakeTheirPointSizeOnThePrinterOnly) {
     Scene s(40, 30);
@@ -589,6 +598,7 @@ TEST(ElementText, InlineTextLongerThanSeventeenCharactersIsRefused) {
 // ===================================================================================
 
 struct BadCoordCase {
+    const char* kindName;
     std::uint8_t kind;
     double x1, y1, x2, y2;
 };
@@ -609,20 +619,39 @@ TEST_P(ElementBadCoordinate, NaNDrawsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCoordinateOfEveryKind, ElementBadCoordinate,
-    testing::Values(
-        BadCoordCase{cikMarker, kNaN, 5, 0, 0}, BadCoordCase{cikLine, 1, 1, kNaN, 5},
-        BadCoordCase{cikLine, 1, kNaN, 5, 5}, BadCoordCase{cikPolylinePoint, kNaN, 2, 0, 0},
-        BadCoordCase{cikRectangle, 1, 1, 5, kNaN}, BadCoordCase{cikFrame3D, kNaN, 1, 5, 5},
-        BadCoordCase{cikBar3D, 1, 1, kNaN, 5}, BadCoordCase{cikText, 2, kNaN, 0, 0},
-        BadCoordCase{cikMoveTo, kNaN, 0, 0, 0}, BadCoordCase{cikEllipse, 5, 5, kNaN, 2},
-        BadCoordCase{cikMoveRel, kNaN, 1, 0, 0}, BadCoordCase{cikLineRel, 1, kNaN, 0, 0},
-        BadCoordCase{cikArrow, 1, 1, 8, kNaN}, BadCoordCase{cikDoubleArrow, kNaN, 1, 8, 8},
-        BadCoordCase{cikTextOffset, 2, 2, kNaN, 0}, BadCoordCase{cikBox, kNaN, 5, 0, 0},
-        BadCoordCase{cikErrorBars, 5, 5, kNaN, 1}, BadCoordCase{cikErrorBars, 5, kNaN, 1, 1},
-        BadCoordCase{cikShiftedLine, 1, 1, kNaN, 1}, BadCoordCase{cikArc, 5, 5, 3, kNaN},
-        BadCoordCase{cikSegment, 1, 1, kNaN, 1}, BadCoordCase{cikSegment, kNaN, 1, 2, 1},
-        BadCoordCase{cikVerticalLine, kNaN, 0, 0, 0},
-        BadCoordCase{cikHorizontalLine, 0, kNaN, 0, 0}));
+    testing::Values(BadCoordCase{"Marker", cikMarker, kNaN, 5, 0, 0},
+                    BadCoordCase{"Line", cikLine, 1, 1, kNaN, 5},
+                    BadCoordCase{"Line", cikLine, 1, kNaN, 5, 5},
+                    BadCoordCase{"PolylinePoint", cikPolylinePoint, kNaN, 2, 0, 0},
+                    BadCoordCase{"Rectangle", cikRectangle, 1, 1, 5, kNaN},
+                    BadCoordCase{"Frame3D", cikFrame3D, kNaN, 1, 5, 5},
+                    BadCoordCase{"Bar3D", cikBar3D, 1, 1, kNaN, 5},
+                    BadCoordCase{"Text", cikText, 2, kNaN, 0, 0},
+                    BadCoordCase{"MoveTo", cikMoveTo, kNaN, 0, 0, 0},
+                    BadCoordCase{"Ellipse", cikEllipse, 5, 5, kNaN, 2},
+                    BadCoordCase{"MoveRel", cikMoveRel, kNaN, 1, 0, 0},
+                    BadCoordCase{"LineRel", cikLineRel, 1, kNaN, 0, 0},
+                    BadCoordCase{"Arrow", cikArrow, 1, 1, 8, kNaN},
+                    BadCoordCase{"DoubleArrow", cikDoubleArrow, kNaN, 1, 8, 8},
+                    BadCoordCase{"TextOffset", cikTextOffset, 2, 2, kNaN, 0},
+                    BadCoordCase{"Box", cikBox, kNaN, 5, 0, 0},
+                    BadCoordCase{"ErrorBars", cikErrorBars, 5, 5, kNaN, 1},
+                    BadCoordCase{"ErrorBars", cikErrorBars, 5, kNaN, 1, 1},
+                    BadCoordCase{"ShiftedLine", cikShiftedLine, 1, 1, kNaN, 1},
+                    BadCoordCase{"Arc", cikArc, 5, 5, 3, kNaN},
+                    BadCoordCase{"Segment", cikSegment, 1, 1, kNaN, 1},
+                    BadCoordCase{"Segment", cikSegment, kNaN, 1, 2, 1},
+                    BadCoordCase{"VerticalLine", cikVerticalLine, kNaN, 0, 0, 0},
+                    BadCoordCase{"HorizontalLine", cikHorizontalLine, 0, kNaN, 0, 0}),
+    // The kind and the coordinate that is NaN, e.g. "LineX2".
+    [](const testing::TestParamInfo<BadCoordCase>& info) {
+        const BadCoordCase& c = info.param;
+        const char* coordinate = std::isnan(c.x1)   ? "X1"
+                                 : std::isnan(c.y1) ? "Y1"
+                                 : std::isnan(c.x2) ? "X2"
+                                                    : "Y2";
+        return std::string(c.kindName) + coordinate;
+    });
 
 TEST(ElementBadCoordinate, InfiniteEndsGiveLinesToTheFarEdge) {
     Scene s(8, 6);

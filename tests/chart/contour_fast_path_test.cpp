@@ -202,9 +202,18 @@ TEST_P(FastPathMatchesReference, OnSeededRandomGrids) {
     }
 }
 
+// The test name of a plot mode.
+std::string PlotModeName(const ::testing::TestParamInfo<TContourPlotMode>& info) {
+    // In the order of the enumeration.
+    constexpr const char* kModeNames[] = {"Dots", "MonoDots", "ColorSurface", "ColorSurfNoIp",
+                                          "ColorSurfNoIpTransp"};
+    return kModeNames[info.param];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPlotMode, FastPathMatchesReference,
                          ::testing::Values(cpmDots, cpmMonoDots, cpmColorSurface, cpmColorSurfNoIp,
-                                           cpmColorSurfNoIpTransp));
+                                           cpmColorSurfNoIpTransp),
+                         PlotModeName);
 
 // A progress callback that says stop ends both passes at once, in both renderers.
 TEST(ContourPasses, StopWhenProgressSaysSo) {

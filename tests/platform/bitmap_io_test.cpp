@@ -3,6 +3,7 @@
 
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, LosslessPicture,
                          testing::Values("rgb.bmp", "rgb-os2.bmp", "rgb.png", "rgb.gif",
                                          "rgb-4bit.bmp", "rgb-8bit.bmp", "rgb-topdown.bmp",
                                          "rgb-32bit.bmp", "rgb-32bit-fields.bmp",
-                                         "rgb-interlaced.png"));
+                                         "rgb-interlaced.png"),
+                         test_support::PrintedParamName());
 
 struct PictureCase {
     const char* name;
@@ -158,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegPicture,
                                          JpegCase{"grey.jpg", 0x808080},
                                          JpegCase{"cmyk.jpg", 0xFF7F00},
                                          JpegCase{"progressive.jpg", 0x919191},
-                                         JpegCase{"scans-500.jpg", 0x919191}));
+                                         JpegCase{"scans-500.jpg", 0x919191}),
+                         [](const testing::TestParamInfo<JpegCase>& info) {
+                             return test_support::TestNameOf(info.param.fixture);
+                         });
 
 // A GIF whose string table grows and whose codes widen from 9 to 12 bits, as real
 // files' do: the check of the codes and giflib must agree on every code.

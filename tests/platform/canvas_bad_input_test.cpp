@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "tests/platform/canvas_test_support.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,12 @@ TEST_P(BitmapSize, NegativeSizesBecomeZero) {
 INSTANTIATE_TEST_SUITE_P(Sizes, BitmapSize,
                          testing::Values(SizeCase{0, 0, 0, 0}, SizeCase{-1, 5, 0, 5},
                                          SizeCase{5, -1, 5, 0}, SizeCase{INT_MIN, INT_MIN, 0, 0},
-                                         SizeCase{3, 0, 3, 0}, SizeCase{1, 1, 1, 1}));
+                                         SizeCase{3, 0, 3, 0}, SizeCase{1, 1, 1, 1}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                             return test_support::TestNameOf(std::to_string(info.param.width) +
+                                                             " x " +
+                                                             std::to_string(info.param.height));
+                         });
 
 TEST(BitmapSize, TooManyPixelsRaisesAndKeepsTheBitmap) {
     auto b = MakeBitmap(3, 2, 0x123456);

@@ -3,6 +3,7 @@
 
 #include "platform/graphics.h"
 #include "tests/platform/canvas_test_support.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Blit, StretchDrawShrink,
                          testing::Values(ShrinkCase{3, {0, 2}}, ShrinkCase{5, {0, 1, 3, 4}},
                                          ShrinkCase{6, {0, 2, 3, 5}},
                                          ShrinkCase{7, {0, 1, 2, 4, 5, 6}},
-                                         ShrinkCase{12, {0, 2, 3, 5, 6, 8, 9, 11}}));
+                                         ShrinkCase{12, {0, 2, 3, 5, 6, 8, 9, 11}}),
+                         test_support::PrintedParamName());
 
 TEST(Blit, StretchDrawAtNaturalSizeEqualsDraw) {
     auto source = MakeBitmap(3, 2, 0x123456);

@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {".........", ".........", ".......#.", ".....##..", "....#....",
                                 ".........", ".........", ".........", "........."},
                                {".........", ".........", ".......##", ".....##..", ".........",
-                                ".........", ".........", ".........", "........."}}));
+                                ".........", ".........", ".........", "........."}}),
+    [](const testing::TestParamInfo<OctantCase>& info) {
+        const TPoint to = info.param.target;
+        return "To" + std::to_string(to.X) + "_" + std::to_string(to.Y);
+    });
 
 TEST(Line, ZeroLengthDrawsNothingAndLengthOneDrawsItsStart) {
     auto b = MakeBitmap(5, 3, kWhite);

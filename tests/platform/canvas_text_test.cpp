@@ -1,4 +1,5 @@
 #include "platform/graphics.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(CanvasText, StrokeRow,
                          testing::Values(StrokeRowCase{11, fsUnderline, 15},
                                          StrokeRowCase{11, fsStrikeOut, 11},
                                          StrokeRowCase{20, fsUnderline, 23},
-                                         StrokeRowCase{20, fsStrikeOut, 17}));
+                                         StrokeRowCase{20, fsStrikeOut, 17}),
+                         test_support::PrintedParamName());
 
 // --- rotation ------------------------------------------------------------------------------
 

@@ -3,10 +3,12 @@
 
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -15,6 +17,7 @@ using namespace vcl;
 // --- colours -----------------------------------------------------------------------------
 
 struct ColorCase {
+    const char* name;
     TColor input;
     TColor expected;
 };
@@ -27,18 +30,23 @@ TEST_P(ColorToRgb, ResolvesSystemColoursAndPassesOthers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ColorToRgb,
-    testing::Values(ColorCase{clRed, clRed}, ColorCase{0x123456, 0x123456},
-                    ColorCase{clNone, clNone}, ColorCase{clDefault, clDefault},
-                    ColorCase{clBtnFace, 0xF0F0F0}, ColorCase{clBtnShadow, 0xA0A0A0},
-                    ColorCase{clBtnHighlight, 0xFFFFFF}, ColorCase{clWindowText, 0x000000},
-                    ColorCase{clHighlight, 0xD77800}, ColorCase{clScrollBar, 0xC8C8C8},
-                    ColorCase{clInfoBk, 0xE1FFFF}, ColorCase{cl3DDkShadow, 0x696969},
-                    ColorCase{clGrayText, 0x6D6D6D}, ColorCase{SystemColor(30), 0xF0F0F0},
-                    // The later encoding $FF0000nn names the same system colour.
-                    ColorCase{static_cast<TColor>(0xFF00000Fu), 0xF0F0F0},
-                    // Any negative value is an index in its low byte; unknown ones are black.
-                    ColorCase{static_cast<TColor>(0x80000000u | 200u), 0x000000},
-                    ColorCase{INT_MIN, 0xC8C8C8}));
+    testing::Values(
+        ColorCase{"Red", clRed, clRed}, ColorCase{"Rgb123456", 0x123456, 0x123456},
+        ColorCase{"None", clNone, clNone}, ColorCase{"Default", clDefault, clDefault},
+        ColorCase{"BtnFace", clBtnFace, 0xF0F0F0}, ColorCase{"BtnShadow", clBtnShadow, 0xA0A0A0},
+        ColorCase{"BtnHighlight", clBtnHighlight, 0xFFFFFF},
+        ColorCase{"WindowText", clWindowText, 0x000000},
+        ColorCase{"Highlight", clHighlight, 0xD77800},
+        ColorCase{"ScrollBar", clScrollBar, 0xC8C8C8}, ColorCase{"InfoBk", clInfoBk, 0xE1FFFF},
+        ColorCase{"DkShadow3D", cl3DDkShadow, 0x696969},
+        ColorCase{"GrayText", clGrayText, 0x6D6D6D},
+        ColorCase{"SystemColour30", SystemColor(30), 0xF0F0F0},
+        // The later encoding $FF0000nn names the same system colour.
+        ColorCase{"LaterEncodingOfBtnFace", static_cast<TColor>(0xFF00000Fu), 0xF0F0F0},
+        // Any negative value is an index in its low byte; unknown ones are black.
+        ColorCase{"UnknownSystemColour200", static_cast<TColor>(0x80000000u | 200u), 0x000000},
+        ColorCase{"IntMin", INT_MIN, 0xC8C8C8}),
+    [](const testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
 
 TEST(ColorPixels, ConvertBetweenColourAndPixelOrder) {
     EXPECT_EQ(ColorToPixel(clRed), 0x00FF0000u);
@@ -69,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MulDivCase{INT_MAX, INT_MAX, INT_MAX, INT_MAX},
                     MulDivCase{INT_MIN, 1, 1, INT_MIN}, MulDivCase{1, 1, 0, -1},
                     // A quotient beyond 32 bits is refused with -1.
-                    MulDivCase{INT_MAX, 4, 2, -1}, MulDivCase{INT_MIN, -1, 1, -1}));
+                    MulDivCase{INT_MAX, 4, 2, -1}, MulDivCase{INT_MIN, -1, 1, -1}),
+    [](const testing::TestParamInfo<MulDivCase>& info) {
+        const MulDivCase& k = info.param;
+        return test_support::TestNameOf(std::to_string(k.a) + " times " + std::to_string(k.b) +
+                                        " over " + std::to_string(k.c));
+    });
 
 // --- font ---------------------------------------------------------------------------------
 
@@ -92,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FontSize,
                                          FontSizeCase{9, 96, -12}, FontSizeCase{10, 96, -13},
                                          FontSizeCase{12, 96, -16}, FontSizeCase{8, 120, -13},
                                          FontSizeCase{10, 120, -17}, FontSizeCase{7, 144, -14},
-                                         FontSizeCase{12, 144, -24}));
+                                         FontSizeCase{12, 144, -24}),
+                         [](const testing::TestParamInfo<FontSizeCase>& info) {
+                             return "Size" + std::to_string(info.param.size) + "At" +
+                                    std::to_string(info.param.ppi) + "Ppi";
+                         });
 
 TEST(Font, DefaultsAndHeightToSize) {
     TFont font;

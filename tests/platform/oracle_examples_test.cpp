@@ -4,6 +4,7 @@
 // recorded output byte for byte.
 
 #include "platform/graphics.h"
+#include "tests/support/test_names.h"
 #include "tools/canvas-replay/script_player.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayerErrorCase{"size 4 4\npolyline 1 2 3\n", "pairs of coordinates"},
                     PlayerErrorCase{"size 4 4\nlineto 99999999999 1\n", "decimal integer"},
                     PlayerErrorCase{"size 4 4\nblit 0x00F00021 1 1 0x0 0 0\n", "not supported"},
-                    PlayerErrorCase{"# nothing\n", "no 'size W H'"}));
+                    PlayerErrorCase{"# nothing\n", "no 'size W H'"}),
+    [](const testing::TestParamInfo<PlayerErrorCase>& info) {
+        return test_support::TestNameOf(info.param.messagePart);
+    });
 
 TEST(Player, PpmIsBinaryRgbWithQueriesOnTheInfoStream) {
     std::istringstream in("size 2 1 0xaa102030\npixel 1 0 0xff8000\necho hello\n");
