@@ -15,6 +15,7 @@ packages=(
     qt6-base-dev
     libfreetype-dev libfontconfig-dev fonts-liberation
     libpng-dev libjpeg62-turbo-dev libgif-dev
+    libcairo2-dev librsvg2-bin poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
     locales-all

@@ -1,3 +1,4 @@
+#include "platform/canvas_recorder.h"
 #include "platform/detail/raster_fill.h"
 #include "platform/detail/raster_line.h"
 #include "platform/detail/raster_surface.h"
@@ -116,7 +117,15 @@ void TCanvas::MoveTo(int x, int y) {
 
 void TCanvas::LineTo(int x, int y) {
     const Vertex path[2] = {{penPos_.X, penPos_.Y}, {x, y}};
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     StrokePath(target_, pen_, brush_, path, false);
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokLine;
+        op.points = std::vector<TPoint>{penPos_, {x, y}};
+        RecordOp(op);
+    }
     penPos_ = {x, y};
 }
 
@@ -125,7 +134,15 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
     path.reserve(points.size());
     for (const TPoint& p : points)
         path.push_back({p.X, p.Y});
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     StrokePath(target_, pen_, brush_, path, false);
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokPolyline;
+        op.points.assign(points.begin(), points.end());
+        RecordOp(op);
+    }
 }
 
 void TCanvas::Polygon(std::span<const TPoint> points) {
@@ -134,6 +151,8 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
     path.reserve(points.size());
     for (const TPoint& p : points)
         path.push_back({p.X, p.Y});
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     if (brush_.Style() == bsSolid) {
         RasterSurface surface(target_);
         const std::uint32_t pixel = PixelOf(brush_.Color());
@@ -151,6 +170,12 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
         }
     }
     StrokePath(target_, pen_, brush_, path, true);
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokPolygon;
+        op.points.assign(points.begin(), points.end());
+        RecordOp(op);
+    }
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -159,6 +184,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     std::int64_t t = std::min(top, bottom);
     std::int64_t b = std::max(top, bottom);
     if (l == r || t == b) return;
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     RasterSurface surface(target_);
     const bool fill = brush_.Style() == bsSolid;
     const std::uint32_t brushPixel = PixelOf(brush_.Color());
@@ -166,6 +193,12 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
         // Without an outline the interior takes the place of the pen's left and top
         // edges, not of the right and bottom ones.
         if (fill) surface.FillRect(l, t, r - 1, b - 1, brushPixel, pen_.Mode());
+        if (recording) {
+            TCanvasOp op;
+            op.kind = cokRectangle;
+            op.rect = {left, top, right, bottom};
+            RecordOp(op);
+        }
         return;
     }
     const int width = std::max(1, pen_.Width());
@@ -189,6 +222,12 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     // which fixes where the dash pattern of a broken pen falls.
     const Vertex path[4] = {{r - 1, t}, {l, t}, {l, b - 1}, {r - 1, b - 1}};
     StrokePath(target_, pen_, brush_, path, true);
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokRectangle;
+        op.rect = {left, top, right, bottom};
+        RecordOp(op);
+    }
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -198,12 +237,23 @@ TColor TCanvas::Pixel(int x, int y) const {
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     RasterSurface surface(target_);
     surface.Plot(x, y, PixelOf(color), pen_.Mode());
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokPixel;
+        op.points = std::vector<TPoint>{{x, y}};
+        op.color = ColorToRGB(color);
+        RecordOp(op);
+    }
 }
 
 void TCanvas::FillRect(const TRect& r) {
     if (brush_.Style() == bsClear) return;
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     RasterSurface surface(target_);
     // A reversed side covers the pixels from the smaller coordinate + 1 up to the larger
     // one, both included: the platform fills a rectangle of negative extent that way.
@@ -219,18 +269,36 @@ void TCanvas::FillRect(const TRect& r) {
         ++b;
     }
     surface.FillRect(l, t, rr, b, PixelOf(brush_.Color()), pmCopy);
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokFillRect;
+        // The pixels filled, which a reversed side has moved by one.
+        auto side = [](std::int64_t v) {
+            return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        op.rect = {side(l), side(t), side(rr), side(b)};
+        RecordOp(op);
+    }
 }
 
 void TCanvas::FrameRect(const TRect& r) {
     if (brush_.Style() == bsClear) return;
     const std::int64_t l = r.Left, t = r.Top, rr = r.Right, b = r.Bottom;
     if (rr <= l || b <= t) return;
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     RasterSurface surface(target_);
     const std::uint32_t pixel = PixelOf(brush_.Color());
     surface.FillRect(l, t, rr, t + 1, pixel, pmCopy);
     surface.FillRect(l, b - 1, rr, b, pixel, pmCopy);
     surface.FillRect(l, t + 1, l + 1, b - 1, pixel, pmCopy);
     surface.FillRect(rr - 1, t + 1, rr, b - 1, pixel, pmCopy);
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokFrameRect;
+        op.rect = r;
+        RecordOp(op);
+    }
 }
 
 namespace {
@@ -346,18 +414,32 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
         static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + bitmap.Width(), INT32_MAX));
     const int bottom =
         static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + bitmap.Height(), INT32_MAX));
-    BlitFrom(target_, {x, y, right, bottom}, bitmap, {0, 0, right - x, bottom - y}, copyMode_);
+    Blit({x, y, right, bottom}, bitmap, {0, 0, right - x, bottom - y});
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
     if (!target_ || bitmap.Empty()) return;
-    BlitFrom(target_, dest, bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, copyMode_);
+    Blit(dest, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
     const TBitmap* from = source.Target();
     if (!target_ || !from || from->Empty()) return;
-    BlitFrom(target_, dest, *from, sourceRect, copyMode_);
+    Blit(dest, *from, sourceRect);
+}
+
+void TCanvas::Blit(const TRect& dest, const TBitmap& source, const TRect& sourceRect) {
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
+    BlitFrom(target_, dest, source, sourceRect, copyMode_);
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokBlit;
+        op.rect = dest;
+        op.source = &source;
+        op.sourceRect = sourceRect;
+        RecordOp(op);
+    }
 }
 
 int TCanvas::DeviceCaps(TDeviceCap index) const {

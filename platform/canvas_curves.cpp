@@ -1,6 +1,7 @@
 // TCanvas::Ellipse and TCanvas::Arc: the outline and arc points come from the ellipse
 // geometry, the pen and the brush paint them here.
 
+#include "platform/canvas_recorder.h"
 #include "platform/detail/raster_ellipse.h"
 #include "platform/detail/raster_line.h"
 #include "platform/detail/raster_surface.h"
@@ -70,7 +71,8 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     if (surface.Clip().Width() <= 0 || surface.Clip().Height() <= 0) return;
     const bool fill = brush_.Style() == bsSolid;
     const std::uint32_t brushPixel = PixelOf(brush_.Color());
-
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     if (!hasPen || penWidth <= 1) {
         // The interior (outline pixels included) first, then the outline over it: a pen
         // mode such as XOR combines both on the outline.
@@ -80,15 +82,21 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
         if (hasPen)
             StrokeCosmetic(surface, raster::EllipseOutline(box, WindowAround(surface, 1)), pen_,
                            brush_);
-        return;
+    } else {
+        // A wide pen: the interior only where the band does not cover it, then the band,
+        // so that every pixel goes through the pen mode once.
+        const raster::WideCurveBand band(surface, {.box = box, .width = penWidth});
+        if (fill)
+            for (const raster::RowSpan& s : raster::EllipseInterior(box, WindowAround(surface, 0)))
+                band.PaintUncovered(surface, s, brushPixel, pen_.Mode());
+        band.Paint(surface, PixelOf(pen_.Color()), pen_.Mode());
     }
-    // A wide pen: the interior only where the band does not cover it, then the band, so
-    // that every pixel goes through the pen mode once.
-    const raster::WideCurveBand band(surface, {.box = box, .width = penWidth});
-    if (fill)
-        for (const raster::RowSpan& s : raster::EllipseInterior(box, WindowAround(surface, 0)))
-            band.PaintUncovered(surface, s, brushPixel, pen_.Mode());
-    band.Paint(surface, PixelOf(pen_.Color()), pen_.Mode());
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokEllipse;
+        op.rect = {left, top, right, bottom};
+        RecordOp(op);
+    }
 }
 
 void TCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
@@ -105,15 +113,24 @@ void TCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int 
     }
     RasterSurface surface(target_);
     if (surface.Clip().Width() <= 0 || surface.Clip().Height() <= 0) return;
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     if (penWidth <= 1) {
         StrokeCosmetic(surface, raster::EllipseArc(box, x3, y3, x4, y4, WindowAround(surface, 1)),
                        pen_, brush_);
-        return;
+    } else {
+        const raster::WideCurveBand band(
+            surface,
+            {.box = box, .arc = true, .x3 = x3, .y3 = y3, .x4 = x4, .y4 = y4, .width = penWidth});
+        band.Paint(surface, PixelOf(pen_.Color()), pen_.Mode());
     }
-    const raster::WideCurveBand band(
-        surface,
-        {.box = box, .arc = true, .x3 = x3, .y3 = y3, .x4 = x4, .y4 = y4, .width = penWidth});
-    band.Paint(surface, PixelOf(pen_.Color()), pen_.Mode());
+    if (recording) {
+        TCanvasOp op;
+        op.kind = cokArc;
+        op.points = std::vector<TPoint>{{x3, y3}, {x4, y4}};
+        op.rect = {left, top, right, bottom};
+        RecordOp(op);
+    }
 }
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 // Text output and measuring of TCanvas: the platform's TextOut, TextRect, TextWidth,
 // TextHeight and TextExtent on top of the font engine and the clipping layer.
 
+#include "platform/canvas_recorder.h"
 #include "platform/detail/font_engine.h"
 #include "platform/detail/raster_fill.h"
 #include "platform/detail/raster_surface.h"
@@ -110,9 +111,10 @@ struct TextColors {
 
 // Draws a decoded text with its reference point (chosen by the alignment flags) at
 // (x, y): the cell background when opaque, the glyphs, then underline and strike-out.
+// With a run, also describes the layout there (left empty when nothing is drawn).
 void DrawText(raster::RasterSurface& surface, text::SizedFont& font, unsigned align,
               TFontStyles style, int x, int y, const std::u32string& chars,
-              const TextColors& colors) {
+              const TextColors& colors, TTextRun* run = nullptr) {
     if (chars.empty()) return;
     const text::FontMetrics& m = font.Metrics();
     const std::int64_t width = font.TextWidth(chars);
@@ -152,6 +154,39 @@ void DrawText(raster::RasterSurface& surface, text::SizedFont& font, unsigned al
             }
         if (maxX < clip.Left || minX > clip.Right || maxY < clip.Top || minY > clip.Bottom) return;
     }
+    if (run) {
+        const text::FaceLocation face = font.FaceFile();
+        run->x = x;
+        run->y = y;
+        run->orientation = font.Orientation();
+        run->chars = chars;
+        run->baselineV = static_cast<int>(baseV);
+        run->cell = {static_cast<int>(cellU0), static_cast<int>(cellV0),
+                     static_cast<int>(cellU0 + width), static_cast<int>(cellV0 + m.Height)};
+        run->opaque = colors.opaque;
+        run->background = PixelToColor(colors.background);
+        run->color = PixelToColor(colors.foreground);
+        run->family = font.FamilyName();
+        run->facePath = face.Path;
+        run->faceIndex = face.Index;
+        run->pixelsPerEm = m.PixelsPerEm;
+        run->bold = style.Contains(fsBold);
+        run->italic = style.Contains(fsItalic);
+        run->glyphU.reserve(chars.size());
+        std::int64_t u = cellU0;
+        for (char32_t cp : chars) {
+            run->glyphU.push_back(static_cast<int>(u));
+            u += font.Advance(cp);
+        }
+        auto strokeRect = [&](int position, int size) {
+            const int top = static_cast<int>(baseV - position - size / 2);
+            return TRect{run->cell.Left, top, run->cell.Right, top + size};
+        };
+        if (style.Contains(fsUnderline))
+            run->underline = strokeRect(m.UnderlinePosition, m.UnderlineSize);
+        if (style.Contains(fsStrikeOut))
+            run->strikeout = strokeRect(m.StrikeoutPosition, m.StrikeoutSize);
+    }
 
     if (colors.opaque)
         FillTextRect(surface, frame, cellU0, cellV0, cellU0 + width, cellV0 + m.Height,
@@ -189,21 +224,39 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const auto font = SizedFontOf(font_);
     const std::u32string chars = text::DecodeText(text);
     raster::RasterSurface surface(target_);
-    DrawText(surface, *font, textAlign_, font_.Style(), x, y, chars, ColorsOf(brush_, font_));
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
+    TCanvasOp op;
+    op.kind = cokText;
+    DrawText(surface, *font, textAlign_, font_.Style(), x, y, chars, ColorsOf(brush_, font_),
+             recording ? &op.text : nullptr);
+    if (recording && !op.text.chars.empty()) RecordOp(op);
     penPos_ = {IntClamped(std::int64_t{x} + font->TextWidth(chars)), y};
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
     raster::RasterSurface surface(target_);
     surface.IntersectClip(r);
+    const bool recording = Recording();
+    if (recording) BeforeRecordedOp();
     TextColors colors = ColorsOf(brush_, font_);
     if (colors.opaque) {
         surface.FillRect(r.Left, r.Top, r.Right, r.Bottom, colors.background, pmCopy);
         // The rectangle already holds the background the cell would get.
         colors.opaque = false;
+        if (recording) {
+            TCanvasOp fill;
+            fill.kind = cokFillRect;
+            fill.rect = r;
+            RecordOp(fill, &r);
+        }
     }
     const auto font = SizedFontOf(font_);
-    DrawText(surface, *font, textAlign_, font_.Style(), x, y, text::DecodeText(text), colors);
+    TCanvasOp op;
+    op.kind = cokText;
+    DrawText(surface, *font, textAlign_, font_.Style(), x, y, text::DecodeText(text), colors,
+             recording ? &op.text : nullptr);
+    if (recording && !op.text.chars.empty()) RecordOp(op, &r);
 }
 
 int TCanvas::TextWidth(const std::string& text) {

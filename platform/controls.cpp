@@ -284,6 +284,7 @@ void TControl::PaintParentBackground() {
                 std::copy_n(picture->ScanLine(top_ + y) + left_ + x0, x1 - x0,
                             surface->ScanLine(y) + x0);
     }
+    surface->Canvas()->PixelsChanged({0, 0, width, height});
     PresentSurface();
 }
 

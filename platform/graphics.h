@@ -272,6 +272,8 @@ int MulDiv(int a, int b, int c);
 // ===================================================================================
 
 class TCanvas;
+class TCanvasRecorder;
+struct TCanvasOp;
 
 // A 32 bits per pixel bitmap. A pixel is stored as the four bytes blue, green, red, 0
 // (the value $00RRGGBB, see ColorToPixel); rows are top-down and contiguous. As on the
@@ -427,7 +429,26 @@ public:
     int PixelsPerInch() const { return pixelsPerInch_; } // 96 on screen bitmaps
     void SetPixelsPerInch(int value);
 
+    // --- recording (platform/canvas_recorder.h) ---------------------------------------
+    // The recorder told of every drawing call of this canvas; default nullptr (none).
+    TCanvasRecorder* Recorder() const { return recorder_; }
+    void SetRecorder(TCanvasRecorder* value) { recorder_ = value; }
+    // Code that writes pixels of the target directly (through ScanLine) calls this
+    // afterwards with the area it wrote, so that a recording keeps those pixels. Does
+    // nothing while no recorder listens.
+    void PixelsChanged(const TRect& r);
+
 private:
+    // Whether a recorder listens (the attached one or the thread's TRecordingScope).
+    bool Recording() const;
+    // Tell the recorders before a recorded call draws, and after it with its
+    // description (target, clip, pen and brush are filled in here).
+    void BeforeRecordedOp();
+    void RecordOp(TCanvasOp& op, const TRect* clip = nullptr);
+    // Draw, StretchDraw and CopyRect: sourceRect of source onto dest through CopyMode.
+    void Blit(const TRect& dest, const TBitmap& source, const TRect& sourceRect);
+
+    TCanvasRecorder* recorder_ = nullptr;
     TBitmap* target_;
     TPen pen_;
     TBrush brush_;

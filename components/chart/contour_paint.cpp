@@ -139,9 +139,13 @@ bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double
                mask->NrOfColumns() == nx && mask->NrOfRows() == ny && bitmap->Width() == bw &&
                bitmap->Height() == bh && (bh == 0 || bitmap->ScanLine(0) == row0);
     };
-    if (!detail::RenderCellsFast(scene, detail::TargetOf(*bitmap, shiftX, shiftY), progress))
-        return false;
-    return detail::RenderMasksFast(scene, *bitmap, shiftX, shiftY, progress);
+    // The cells and masks are written into the pixel rows directly; a recording of the
+    // canvas keeps what they wrote.
+    const bool rendered =
+        detail::RenderCellsFast(scene, detail::TargetOf(*bitmap, shiftX, shiftY), progress) &&
+        detail::RenderMasksFast(scene, *bitmap, shiftX, shiftY, progress);
+    bitmap->Canvas()->PixelsChanged({0, 0, bitmap->Width(), bitmap->Height()});
+    return rendered;
 }
 
 } // namespace kvt

@@ -118,6 +118,8 @@ struct Face {
     std::shared_ptr<Library> library; // outlives the face
     FT_Face handle = nullptr;
     std::string family;
+    std::string path;
+    int index = 0;
     ~Face() {
         if (handle) FT_Done_Face(handle);
     }
@@ -437,6 +439,11 @@ SizedFont::SizedFont(std::unique_ptr<Impl> impl, const FontMetrics& metrics, std
 
 SizedFont::~SizedFont() = default;
 
+FaceLocation SizedFont::FaceFile() const {
+    if (!impl_->face) return {};
+    return {impl_->face->path, impl_->face->index, family_};
+}
+
 const Glyph& SizedFont::GlyphFor(char32_t codePoint) {
     Impl& d = *impl_;
     if (codePoint < 256) {
@@ -579,6 +586,8 @@ std::shared_ptr<Face> FontEngine::OpenFace(const FaceLocation& location) {
     face->handle = handle;
     face->family =
         location.Family.empty() && handle->family_name ? handle->family_name : location.Family;
+    face->path = location.Path;
+    face->index = location.Index;
     faces_.emplace(key, face);
     return face;
 }

@@ -87,6 +87,8 @@ public:
     const std::string& FamilyName() const { return family_; }
     // The orientation in tenths of a degree, normalised to 0..3599.
     int Orientation() const { return orientation_; }
+    // The face file drawn from; an empty Path when there is none.
+    FaceLocation FaceFile() const;
 
     // The glyph of a code point (the font's missing-glyph shape when it has none). The
     // reference stays valid until the next call of GlyphFor.
