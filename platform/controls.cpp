@@ -22,6 +22,7 @@ TControl::~TControl() {
         TWinControl* parent = parent_;
         auto& siblings = parent->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        std::erase(parent->tabList_, this);
         parent_ = nullptr;
         if (align_ != alNone && !parent->IsDestroying()) {
             // The siblings take the space that is free now. A destructor cannot report
@@ -92,6 +93,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
+    if (!anchoring_) UpdateAnchorRules();
     TellHostChanged();
     if (resized) {
         if (auto* container = dynamic_cast<TWinControl*>(this)) container->Realign();
@@ -174,13 +176,20 @@ void TControl::SetParent(TWinControl* value) {
                 "A control cannot have itself or one of its children as its parent");
     }
     TWinControl* old = parent_;
+    auto* windowed = dynamic_cast<TWinControl*>(this);
     if (old) {
         auto& siblings = old->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        std::erase(old->tabList_, windowed);
     }
     parent_ = value;
-    if (parent_) parent_->controls_.push_back(this);
+    if (parent_) {
+        parent_->controls_.push_back(this);
+        if (windowed != nullptr) parent_->tabList_.push_back(windowed);
+    }
     AdoptParentFont();
+    AdoptParentShowHint();
+    UpdateAnchorRules();
     TellHostChanged();
     // The space this control took in its old parent is free again.
     if (old != nullptr && align_ != alNone) old->Realign();
@@ -315,6 +324,8 @@ void TControl::MouseButtonUp(TMouseButton button, TShiftState shift, int x, int 
         if (x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight()) Click();
     }
     MouseUp(button, shift, x, y);
+    // The platform asks for the context menu after the right button's release.
+    if (button == mbRight) ContextPopupMessage(x, y);
 }
 
 void TControl::MouseMoveMessage(TShiftState shift, int x, int y) {
@@ -365,6 +376,7 @@ TWinControl::~TWinControl() {
     for (TControl* child : controls_)
         child->parent_ = nullptr;
     controls_.clear();
+    tabList_.clear();
     DestroyHandle();
 }
 

@@ -2,8 +2,8 @@
 // Controls: components with a place on the screen that paint themselves.
 //
 // Contents
-//   1. Cursors, mouse buttons, shift state, dialog codes
-//   2. Alignment and size constraints
+//   1. Cursors, mouse buttons, shift state, dialog codes, keys and the wheel
+//   2. Alignment, anchors and size constraints
 //   3. TControl: bounds, visibility, painting surface, mouse handling
 //   4. TWinControl (with the layout of aligned children), TCustomControl,
 //      TGraphicControl
@@ -108,8 +108,64 @@ using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 
+// The wheel turns in notches of WHEEL_DELTA; a positive delta turns it away from the
+// user ("up"). A fine-grained wheel reports parts of a notch, which add up.
+constexpr int WHEEL_DELTA = 120;
+
+// The general wheel event: delta in units of WHEEL_DELTA a notch, the mouse position in
+// the control's client pixels; a handler that sets handled keeps the notch events
+// (OnMouseWheelUp / OnMouseWheelDown) and the parent from seeing the turn.
+using TMouseWheelEvent = std::function<void(TObject* sender, TShiftState shift, int wheelDelta,
+                                            TPoint mousePos, bool& handled)>;
+// One notch up or down, raised when the general event left the turn unhandled.
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled)>;
+
+// The platform's virtual key codes: letters and digits are their upper-case ASCII
+// codes ('A' = 0x41, '0' = 0x30); the others are named here.
+using TKeyCode = std::uint16_t;
+constexpr TKeyCode VK_BACK = 0x08;
+constexpr TKeyCode VK_TAB = 0x09;
+constexpr TKeyCode VK_RETURN = 0x0D;
+constexpr TKeyCode VK_SHIFT = 0x10;
+constexpr TKeyCode VK_CONTROL = 0x11;
+constexpr TKeyCode VK_MENU = 0x12; // Alt
+constexpr TKeyCode VK_ESCAPE = 0x1B;
+constexpr TKeyCode VK_SPACE = 0x20;
+constexpr TKeyCode VK_PRIOR = 0x21; // Page Up
+constexpr TKeyCode VK_NEXT = 0x22;  // Page Down
+constexpr TKeyCode VK_END = 0x23;
+constexpr TKeyCode VK_HOME = 0x24;
+constexpr TKeyCode VK_LEFT = 0x25;
+constexpr TKeyCode VK_UP = 0x26;
+constexpr TKeyCode VK_RIGHT = 0x27;
+constexpr TKeyCode VK_DOWN = 0x28;
+constexpr TKeyCode VK_INSERT = 0x2D;
+constexpr TKeyCode VK_DELETE = 0x2E;
+constexpr TKeyCode VK_APPS = 0x5D; // the menu key
+constexpr TKeyCode VK_NUMPAD0 = 0x60;
+constexpr TKeyCode VK_MULTIPLY = 0x6A;
+constexpr TKeyCode VK_ADD = 0x6B;
+constexpr TKeyCode VK_SUBTRACT = 0x6D;
+constexpr TKeyCode VK_DECIMAL = 0x6E;
+constexpr TKeyCode VK_DIVIDE = 0x6F;
+constexpr TKeyCode VK_F1 = 0x70; // VK_F1 + n - 1 is function key n (1..24)
+constexpr TKeyCode VK_F10 = 0x79;
+constexpr TKeyCode VK_OEM_PLUS = 0xBB; // the "=" / "+" key of the main block
+constexpr TKeyCode VK_OEM_COMMA = 0xBC;
+constexpr TKeyCode VK_OEM_MINUS = 0xBD;
+constexpr TKeyCode VK_OEM_PERIOD = 0xBE;
+
+// A key pressed or released; a handler that sets key to 0 consumes it.
+using TKeyEvent = std::function<void(TObject* sender, TKeyCode& key, TShiftState shift)>;
+// A character typed (Latin-1); a handler that sets key to '\0' consumes it.
+using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+// A context menu is asked for at mousePos (client pixels); a handler that sets handled
+// keeps the PopupMenu from showing.
+using TContextPopupEvent = std::function<void(TObject* sender, TPoint mousePos, bool& handled)>;
+
 // ===================================================================================
-// 2. Alignment and size constraints
+// 2. Alignment, anchors and size constraints
 // ===================================================================================
 
 // Where a control lies in its parent: alNone keeps its own bounds; the others make it
@@ -123,6 +179,18 @@ enum TAlign : std::uint8_t {
     alRight,
     alClient,
 };
+
+// The edges of a control that keep their distance to the same edges of the parent's
+// client area when the parent is resized. A control anchored at both edges of an axis
+// stretches; one anchored at neither keeps its centre at the same share of the
+// parent's extent (the platform's rule). Anchors act only on alNone controls.
+enum TAnchorKind : std::uint8_t {
+    akLeft,
+    akTop,
+    akRight,
+    akBottom,
+};
+using TAnchors = TFlagSet<TAnchorKind>;
 
 // Limits of a control's Width and Height; 0 means no limit. SetBounds keeps the size
 // within them. Negative values are taken as 0. Setting a maximum below the minimum
@@ -162,6 +230,7 @@ private:
 
 class TWinControl;
 class THost;
+class TPopupMenu;
 
 // The base of every visible component. Left and Top are relative to the parent's
 // client area, in pixels; Width and Height are the size of the control. The client
@@ -302,6 +371,48 @@ public:
     void SetOnMouseMove(TMouseMoveEvent handler) { onMouseMove_ = std::move(handler); }
     const TMouseEvent& OnMouseUp() const { return onMouseUp_; }
     void SetOnMouseUp(TMouseEvent handler) { onMouseUp_ = std::move(handler); }
+    const TMouseWheelEvent& OnMouseWheel() const { return onMouseWheel_; }
+    void SetOnMouseWheel(TMouseWheelEvent handler) { onMouseWheel_ = std::move(handler); }
+    const TMouseWheelUpDownEvent& OnMouseWheelUp() const { return onMouseWheelUp_; }
+    void SetOnMouseWheelUp(TMouseWheelUpDownEvent handler) { onMouseWheelUp_ = std::move(handler); }
+    const TMouseWheelUpDownEvent& OnMouseWheelDown() const { return onMouseWheelDown_; }
+    void SetOnMouseWheelDown(TMouseWheelUpDownEvent handler) {
+        onMouseWheelDown_ = std::move(handler);
+    }
+    const TContextPopupEvent& OnContextPopup() const { return onContextPopup_; }
+    void SetOnContextPopup(TContextPopupEvent handler) { onContextPopup_ = std::move(handler); }
+
+    // --- anchors, hints, context menu ------------------------------------------------
+    // The edges kept at their distance to the parent's edges; default [akLeft, akTop]
+    // (the control stays where it is). The distances are taken from the bounds the
+    // control has when the anchors are set, when it gets a parent, when it is moved
+    // other than by its parent's layout, and when it has been loaded; the parent's
+    // layout applies them after its aligned children (platform/controls_align.cpp).
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors value);
+
+    // The text of the control's tooltip; default empty. "Short|Long" shows the part
+    // before the first '|' (ShortHint); the whole text is there for a status line. A
+    // change tells the host.
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& value);
+    std::string ShortHint() const;
+    // Whether the tooltip is shown; default false. Setting it clears ParentShowHint.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool value);
+    // Whether ShowHint follows the parent's ShowHint; default true. While it is set,
+    // the control takes the parent's value on getting a parent and on every change of
+    // it; setting it to true takes the parent's value at once.
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool value);
+    // Whether the host shows a tooltip over the control now: ShowHint with a
+    // non-empty ShortHint.
+    bool HintShown() const { return showHint_ && !ShortHint().empty(); }
+
+    // The menu shown on a right click or the menu key; default none. The control does
+    // not own it; a menu that is destroyed is cleared here first.
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* value);
 
     // --- operations -----------------------------------------------------------------
     // Moves and sizes the control (values clamped as stated above, then kept within
@@ -332,6 +443,15 @@ public:
     void MouseButtonUp(TMouseButton button, TShiftState shift, int x, int y);
     // A mouse move: WMMouseMove, which calls MouseMove.
     void MouseMoveMessage(TShiftState shift, int x, int y);
+    // A turn of the wheel over the control, (x, y) in its client pixels: DoMouseWheel.
+    // A turn the control leaves unhandled goes on to its parent (the position in the
+    // parent's pixels), as on the platform. Returns whether some control handled it.
+    bool MouseWheelMessage(TShiftState shift, int wheelDelta, int x, int y);
+    // A context menu is asked for at (x, y) of the client area (a right-button release,
+    // the menu key): DoContextPopup; unless handled, the PopupMenu is shown there. A
+    // control without a PopupMenu passes the request on to its parent. Returns whether
+    // a menu was shown or the request handled.
+    bool ContextPopupMessage(int x, int y);
 
     // The dialog-code query: which keys the control wants (DLGC_* bits). Default 0.
     virtual int DialogCode() const { return 0; }
@@ -347,6 +467,18 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+    // The platform's wheel handling: OnMouseWheel; unless that handled the turn, the
+    // delta adds up and each whole notch calls DoMouseWheelUp or DoMouseWheelDown.
+    // Returns whether the turn was handled. Overrides that act on the wheel themselves
+    // (a chart's zoom) override the notch virtuals and call the default first.
+    virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+    // One notch; the defaults raise OnMouseWheelUp / OnMouseWheelDown.
+    virtual bool DoMouseWheelUp(TShiftState shift, TPoint mousePos);
+    virtual bool DoMouseWheelDown(TShiftState shift, TPoint mousePos);
+    // Raises OnContextPopup.
+    virtual void DoContextPopup(TPoint mousePos, bool& handled);
+    // Clears the PopupMenu when that menu is destroyed, then the default.
+    void Notification(TComponent* component, TOperation operation) override;
     // After a change of the size; raises OnResize.
     virtual void Resize();
     // After a change of the font; the default invalidates the control.
@@ -371,8 +503,12 @@ protected:
     int NonClientWidth() const { return nonClientWidth_; }
     int NonClientHeight() const { return nonClientHeight_; }
 
+    // Takes the anchor distances once the stored bounds are in place.
+    void Loaded() override;
+
 private:
     friend class TWinControl;
+    friend class TPopupMenu;
     bool ReceivesInput() const { return visible_ && enabled_; }
     void FontValuesChanged();
     void AdoptParentFont();
@@ -389,6 +525,24 @@ private:
     // An aligned control's parent lays out its aligned children (this one first
     // among equals).
     void RequestAlign();
+    // Takes the anchor distances from the current bounds and the parent's client size.
+    void UpdateAnchorRules();
+    // The bounds the anchors give for a parent client area of the given size.
+    TRect AnchoredBounds(int parentWidth, int parentHeight) const;
+    void AdoptParentShowHint();
+
+    // Anchor rules: per axis the width (both edges anchored), the left/top (far edge
+    // only) or the centre (neither), and the parent's client size they were taken
+    // from (0 x 0: no rules yet).
+    TAnchors anchors_{akLeft, akTop};
+    TPoint anchorRules_{0, 0};
+    TPoint anchorParentSize_{0, 0};
+    bool anchoring_ = false; // the parent's layout is moving the control
+    std::string hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TPopupMenu* popupMenu_ = nullptr;
+    int wheelAccumulator_ = 0;
 
     int left_ = 0;
     int top_ = 0;
@@ -420,6 +574,10 @@ private:
     TMouseEvent onMouseDown_;
     TMouseMoveEvent onMouseMove_;
     TMouseEvent onMouseUp_;
+    TMouseWheelEvent onMouseWheel_;
+    TMouseWheelUpDownEvent onMouseWheelUp_;
+    TMouseWheelUpDownEvent onMouseWheelDown_;
+    TContextPopupEvent onContextPopup_;
 };
 
 // ===================================================================================
@@ -474,6 +632,48 @@ public:
     // The rectangle the aligned children share.
     TRect AlignRect() const;
 
+    // --- focus and keys ----------------------------------------------------------------
+    // Whether Tab stops at the control; default false.
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool value) { tabStop_ = value; }
+    // The control's place among its parent's windowed children in the Tab order, from
+    // 0; -1 without a parent. A new child comes last. Setting it (clamped into the
+    // list) moves the control there; without a parent it is ignored.
+    int TabOrder() const;
+    void SetTabOrder(int value);
+    // Whether the control can take the focus: it lies on a form, and it and all its
+    // parents are visible and enabled.
+    bool CanFocus() const;
+    // Whether the control is its form's active control.
+    bool Focused() const;
+    // Makes the control its form's active control (platform/forms.h): OnExit of the one
+    // that had the focus, OnEnter of this one, and the host moves the keyboard focus.
+    // Raises EInvalidOperation "Cannot focus a disabled or invisible window" when the
+    // control cannot take it.
+    void SetFocus();
+
+    const TNotifyEvent& OnEnter() const { return onEnter_; }
+    void SetOnEnter(TNotifyEvent handler) { onEnter_ = std::move(handler); }
+    const TNotifyEvent& OnExit() const { return onExit_; }
+    void SetOnExit(TNotifyEvent handler) { onExit_ = std::move(handler); }
+    const TKeyEvent& OnKeyDown() const { return onKeyDown_; }
+    void SetOnKeyDown(TKeyEvent handler) { onKeyDown_ = std::move(handler); }
+    const TKeyEvent& OnKeyUp() const { return onKeyUp_; }
+    void SetOnKeyUp(TKeyEvent handler) { onKeyUp_ = std::move(handler); }
+    const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
+    void SetOnKeyPress(TKeyPressEvent handler) { onKeyPress_ = std::move(handler); }
+
+    // Key messages of the focused control (called by the host). KeyDownMessage first
+    // offers Tab and the arrow keys to the form's keyboard navigation unless DialogCode
+    // asks for them (Tab and Shift+Tab move the focus to the next or previous Tab stop,
+    // arrows to the next or previous control that can take the focus); every other key
+    // reaches KeyDown. The menu key (and Shift+F10) that KeyDown leaves unconsumed asks
+    // for the context menu at the mouse position the host reports. A disabled or
+    // invisible control receives nothing.
+    void KeyDownMessage(TKeyCode key, TShiftState shift);
+    void KeyUpMessage(TKeyCode key, TShiftState shift);
+    void KeyPressMessage(char key);
+
 protected:
     // Creates the window through the host. Overrides call the default first and then
     // do what needs the window.
@@ -483,10 +683,19 @@ protected:
     virtual void AdjustClientRect(TRect& rect) const;
     // Lays out the aligned children after the stored properties have been applied.
     void Loaded() override;
+    // The platform's key handling: the defaults raise OnKeyDown, OnKeyUp, OnKeyPress.
+    virtual void KeyDown(TKeyCode& key, TShiftState shift);
+    virtual void KeyUp(TKeyCode& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    // The focus arrives or leaves: OnEnter, OnExit.
+    virtual void DoEnter();
+    virtual void DoExit();
 
 private:
     friend class TControl;
     void DestroyHandle();
+    // The host moves the keyboard focus here (called by the form).
+    void TellHostFocused();
     // Realign with first as the control that asked for it (nullptr: none).
     void AlignControls(TControl* first);
 
@@ -496,6 +705,14 @@ private:
     HWND handle_ = 0;
     THost* handleHost_ = nullptr; // the host that created the window, which destroys it
     std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_; // the windowed children in Tab order
+    bool tabStop_ = false;
+    TNotifyEvent onEnter_;
+    TNotifyEvent onExit_;
+    TKeyEvent onKeyDown_;
+    TKeyEvent onKeyUp_;
+    TKeyPressEvent onKeyPress_;
+    friend class TForm;
 };
 
 // A windowed control that paints itself (the base of charts and scales).

@@ -194,11 +194,82 @@ void TWinControl::AlignControls(TControl* first) {
             for (TControl* control : order)
                 if (control->Parent() == this) Position(*control, align, free);
         }
+        // Then the anchored controls keep their distances to the client area's edges.
+        const std::vector<TControl*> anchored = controls_;
+        for (TControl* control : anchored) {
+            if (control->Parent() != this || control->Align() != alNone) continue;
+            if (control->Anchors() == TAnchors{akLeft, akTop}) continue;
+            if (control->anchorParentSize_ == TPoint{0, 0}) continue;
+            const TRect bounds = control->AnchoredBounds(ClientWidth(), ClientHeight());
+            control->anchoring_ = true;
+            try {
+                control->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left,
+                                   bounds.Bottom - bounds.Top);
+            } catch (...) {
+                control->anchoring_ = false;
+                throw;
+            }
+            control->anchoring_ = false;
+        }
     } catch (...) {
         aligning_ = false;
         throw;
     }
     aligning_ = false;
+}
+
+// ===================================================================================
+// TControl: anchors
+// ===================================================================================
+
+void TControl::SetAnchors(TAnchors value) {
+    if (value == anchors_) return;
+    anchors_ = value;
+    UpdateAnchorRules();
+}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+    if (IsLoading() || parent_ == nullptr || parent_->IsLoading()) return;
+    // Per axis the value that stays: the extent (both edges), the near edge (far edge
+    // only) or the centre (neither); the parent's size tells how far it has moved.
+    const auto rule = [](bool nearEdge, bool farEdge, int position, int extent) {
+        if (farEdge) return nearEdge ? extent : position;
+        return position + extent / 2;
+    };
+    anchorRules_ = {rule(anchors_.Contains(akLeft), anchors_.Contains(akRight), left_, width_),
+                    rule(anchors_.Contains(akTop), anchors_.Contains(akBottom), top_, height_)};
+    anchorParentSize_ = {parent_->ClientWidth(), parent_->ClientHeight()};
+}
+
+TRect TControl::AnchoredBounds(int parentWidth, int parentHeight) const {
+    // One axis: the new position and extent for a parent extent of `now` that was
+    // `then` when the rules were taken.
+    const auto place = [](bool nearEdge, bool farEdge, int ruleValue, int then, int now,
+                          int& position, int& extent) {
+        const long long grown = static_cast<long long>(now) - then;
+        if (farEdge && nearEdge) {
+            extent = static_cast<int>(std::clamp<long long>(ruleValue + grown, 0, MaxControlSize));
+        } else if (farEdge) {
+            position = static_cast<int>(
+                std::clamp<long long>(ruleValue + grown, -MaxControlCoord, MaxControlCoord));
+        } else if (!nearEdge && then > 0) {
+            // The centre keeps its share of the parent's extent.
+            const long long centre = static_cast<long long>(ruleValue) * now / then;
+            position = static_cast<int>(
+                std::clamp<long long>(centre - extent / 2, -MaxControlCoord, MaxControlCoord));
+        }
+    };
+    int left = left_, top = top_, width = width_, height = height_;
+    place(anchors_.Contains(akLeft), anchors_.Contains(akRight), anchorRules_.X,
+          anchorParentSize_.X, parentWidth, left, width);
+    place(anchors_.Contains(akTop), anchors_.Contains(akBottom), anchorRules_.Y,
+          anchorParentSize_.Y, parentHeight, top, height);
+    return {left, top, left + width, top + height};
 }
 
 } // namespace vcl

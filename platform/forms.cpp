@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include <algorithm>
+
 namespace vcl {
 
 // --- form ----------------------------------------------------------------------------
@@ -31,6 +33,80 @@ void TForm::Paint() {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(ClientRect());
+}
+
+TForm* GetParentForm(const TControl* control) {
+    while (control != nullptr && control->Parent() != nullptr)
+        control = control->Parent();
+    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
+}
+
+// --- focus ---------------------------------------------------------------------------
+
+TWinControl* TForm::ActiveControl() const {
+    // A control that has left the form no longer has its focus.
+    return activeControl_ != nullptr && ContainsControl(activeControl_) ? activeControl_ : nullptr;
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    TWinControl* old = ActiveControl();
+    if (control == old) {
+        if (control != nullptr) control->TellHostFocused();
+        return;
+    }
+    if (control != nullptr &&
+        (GetParentForm(control) != this || control == this || !control->CanFocus()))
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (activeControl_ != nullptr) RemoveFreeNotification(activeControl_);
+    activeControl_ = control;
+    if (control != nullptr) FreeNotification(control);
+    if (old != nullptr) old->DoExit();
+    // An OnExit handler may have moved the focus on already.
+    if (control != nullptr && activeControl_ == control) {
+        control->DoEnter();
+        control->TellHostFocused();
+    }
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component == activeControl_) activeControl_ = nullptr;
+    TWinControl::Notification(component, operation);
+}
+
+void TForm::AddTabOrder(const TWinControl* container, std::vector<TWinControl*>& list) {
+    for (TWinControl* child : container->tabList_) {
+        list.push_back(child);
+        AddTabOrder(child, list);
+    }
+}
+
+std::vector<TWinControl*> TForm::TabOrderList() const {
+    std::vector<TWinControl*> list;
+    AddTabOrder(this, list);
+    return list;
+}
+
+TWinControl* TForm::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                    bool checkParent) const {
+    const std::vector<TWinControl*> list = TabOrderList();
+    const int count = static_cast<int>(list.size());
+    if (count == 0) return nullptr;
+    const auto at = std::find(list.begin(), list.end(), current);
+    int start =
+        at == list.end() ? (goForward ? count - 1 : 0) : static_cast<int>(at - list.begin());
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((start + (goForward ? step : -step)) % count + count) % count;
+        TWinControl* candidate = list[static_cast<std::size_t>(index)];
+        if (candidate == current) continue;
+        if (checkTabStop && !candidate->TabStop()) continue;
+        if (checkParent && current != nullptr && candidate->Parent() != current->Parent()) continue;
+        if (candidate->CanFocus()) return candidate;
+    }
+    return nullptr;
+}
+
+void TForm::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+    if (TWinControl* next = FindNextControl(current, goForward, checkTabStop)) next->SetFocus();
 }
 
 // --- application ---------------------------------------------------------------------

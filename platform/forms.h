@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vcl {
 
@@ -56,14 +57,41 @@ public:
     // Fills the client area with Color.
     void Paint() override;
 
+    // --- focus --------------------------------------------------------------------------
+    // The control that has the keyboard focus on this form; nullptr at first, and once
+    // it has been destroyed or has left the form. Setting it is SetFocus of the control
+    // (nullptr: no control has the focus; OnExit of the old one); a control of another
+    // form, or one that cannot take the focus, raises EInvalidOperation "Cannot focus a
+    // disabled or invisible window".
+    TWinControl* ActiveControl() const;
+    void SetActiveControl(TWinControl* control);
+    // The windowed controls of the form in Tab order: each container's children in
+    // their TabOrder, each followed by its own children.
+    std::vector<TWinControl*> TabOrderList() const;
+    // The next (goForward) or previous control after current in TabOrderList, wrapping
+    // around, that can take the focus and, with checkTabStop, has TabStop, and with
+    // checkParent, has current's parent; nullptr when there is none. current may be
+    // nullptr (then the search starts at an end).
+    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                 bool checkParent = false) const;
+    // Focuses FindNextControl's answer, if any.
+    void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
+
 protected:
     // Raises OnShow.
     virtual void DoShow();
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    static void AddTabOrder(const TWinControl* container, std::vector<TWinControl*>& list);
+
     std::string caption_;
     TNotifyEvent onShow_;
+    TWinControl* activeControl_ = nullptr;
 };
+
+// The form control lies on (itself for a form), or nullptr.
+TForm* GetParentForm(const TControl* control);
 
 // ===================================================================================
 // 2. TApplication

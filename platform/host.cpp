@@ -215,11 +215,41 @@ void TNullHost::ControlDestroyed(TControl* control) {
     presentCounts_.erase(control);
     changeCounts_.erase(control);
     if (lastExceptionSender_ == control) lastExceptionSender_ = nullptr;
+    if (lastPopupControl_ == control) lastPopupControl_ = nullptr;
+    if (lastFocused_ == control) lastFocused_ = nullptr;
 }
 
 void TNullHost::ControlWithdrawn(TControl* control) {
     pending_.erase(control);
     if (repaintRound_) repaintRound_->erase(control);
+}
+
+// --- input: the defaults of every host ----------------------------------------------
+
+void THost::ShowPopupMenu(TPopupMenu*, TControl*, int, int) {}
+
+void THost::FocusControl(TWinControl*) {}
+
+TPoint THost::MousePosition(const TControl*) {
+    return {0, 0};
+}
+
+// --- input: the null host's records ---------------------------------------------------
+
+void TNullHost::ShowPopupMenu(TPopupMenu* menu, TControl* control, int x, int y) {
+    ++popupCount_;
+    lastPopupMenu_ = menu;
+    lastPopupControl_ = control;
+    lastPopupPoint_ = {x, y};
+}
+
+void TNullHost::FocusControl(TWinControl* control) {
+    ++focusCount_;
+    lastFocused_ = control;
+}
+
+TPoint TNullHost::MousePosition(const TControl*) {
+    return mousePosition_;
 }
 
 } // namespace vcl

@@ -40,6 +40,7 @@
 namespace vcl {
 
 class TTimer;
+class TPopupMenu;
 
 // An opaque cursor handle of the host; 0 means none.
 using HCURSOR = std::intptr_t;
@@ -112,6 +113,18 @@ public:
     // control no longer shows through this host (it has become embedded): drop its
     // pending repaints and hide what shows it; it may come back through any later call.
     virtual void ControlWithdrawn(TControl* control) = 0;
+
+    // --- input -------------------------------------------------------------------------
+    // These have defaults, so a host without menus or a keyboard needs none of them.
+    // Shows menu for control with its top-left corner at (x, y) of the control's client
+    // area; the host calls TMenuItem::Click on the item the user picks. Default: nothing.
+    virtual void ShowPopupMenu(TPopupMenu* menu, TControl* control, int x, int y);
+    // control has become its form's active control: the host moves the keyboard focus
+    // there. Default: nothing.
+    virtual void FocusControl(TWinControl* control);
+    // Where the mouse is, in control's client pixels (outside the control too).
+    // Default (0, 0).
+    virtual TPoint MousePosition(const TControl* control);
 
 private:
     std::uint64_t serial_;
@@ -220,6 +233,22 @@ public:
     // Drops the pending repaint of control; the counters stay.
     void ControlWithdrawn(TControl* control) override;
 
+    // --- input --------------------------------------------------------------------------
+    // Records the menu shown (tests pick an item with TMenuItem::Click).
+    void ShowPopupMenu(TPopupMenu* menu, TControl* control, int x, int y) override;
+    int PopupCount() const { return popupCount_; }
+    TPopupMenu* LastPopupMenu() const { return lastPopupMenu_; }
+    TControl* LastPopupControl() const { return lastPopupControl_; }
+    TPoint LastPopupPoint() const { return lastPopupPoint_; }
+    // Records the control that got the keyboard focus.
+    void FocusControl(TWinControl* control) override;
+    TWinControl* LastFocusedControl() const { return lastFocused_; }
+    int FocusCount() const { return focusCount_; }
+    // The mouse position set with SetMousePosition, the same for every control
+    // ((0, 0) at first).
+    TPoint MousePosition(const TControl* control) override;
+    void SetMousePosition(int x, int y) { mousePosition_ = {x, y}; }
+
 private:
     int processMessagesCount_ = 0;
     std::function<void()> onProcessMessages_;
@@ -244,6 +273,14 @@ private:
     std::set<TControl*, std::less<>>* repaintRound_ = nullptr;
     std::map<const TControl*, int> presentCounts_;
     std::map<const TControl*, int> changeCounts_;
+
+    int popupCount_ = 0;
+    TPopupMenu* lastPopupMenu_ = nullptr;
+    TControl* lastPopupControl_ = nullptr;
+    TPoint lastPopupPoint_{0, 0};
+    TWinControl* lastFocused_ = nullptr;
+    int focusCount_ = 0;
+    TPoint mousePosition_{0, 0};
 };
 
 // The null host that is current when no other host has been set.
