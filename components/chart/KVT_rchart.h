@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,10 +255,14 @@ class TBakGndImg : public vcl::TNotifying<TBakGndImg> {
 public:
     // --- properties ---------------------------------------------------------------------
     // File of the picture; empty (the default) for none. Without IncludePath only the
-    // file-name part of a new value is stored. A file that cannot be read is dropped
-    // by the chart's next paint (Name becomes empty).
+    // file-name part of a new value is stored: the text after the last '/', '\' or
+    // ':' (a drive letter's), so "C:\pics\pic.bmp" gives "pic.bmp". A file that
+    // cannot be read is dropped by the chart's next paint (Name becomes empty).
     const std::string& Name() const { return name_; }
     void SetName(const std::string& value);
+    // Counts the writes of Name (each SetName, and every other change of the stored
+    // text): the chart decodes the picture once for each, not on every paint.
+    std::uint64_t NameRevision() const { return nameRevision_; }
     // False: keep only the file name of Name (switching to False cuts Name at once).
     bool IncludePath() const { return includePath_; }
     void SetIncludePath(bool value);
@@ -285,6 +290,7 @@ protected:
 
 private:
     std::string name_;
+    std::uint64_t nameRevision_ = 0;
     bool includePath_ = false;
     TBkgFill fillMode_ = bfStretch;
     TBGAreaMode areaMode_ = bamNone;
@@ -798,9 +804,13 @@ private:
     void DrawPlainBackground(vcl::TCanvas* canvas, int left, int top, int width, int height);
 
     // --- background picture and area (chart_background.cpp) --------------------------
-    // Draws the picture of BackGroundImg (true), or false when there is none or it
-    // cannot be read (then Name is cleared).
+    // Draws the picture of BackGroundImg (true), or false when there is none. A file
+    // that cannot be read draws the plain background (true) and clears Name.
     bool DrawBackgroundPicture(vcl::TCanvas* canvas, int left, int top, int width, int height);
+    // The picture of BackGroundImg's Name in BackgroundBitmap, decoded once for each
+    // write of Name and kept for the paints after it; nullptr when Name is empty or the
+    // file cannot be read (Name is then cleared, without a paint from inside this one).
+    const vcl::TBitmap* BackgroundPicture();
     void DrawBackgroundArea(vcl::TCanvas* canvas, int left, int top, int width, int height);
 
     // --- labels (chart_labels.cpp) ----------------------------------------------------
@@ -897,6 +907,8 @@ private:
     std::unique_ptr<vcl::TBitmap> dataBitmap_;
     std::unique_ptr<vcl::TBitmap> chartBitmap_;
     std::unique_ptr<vcl::TBitmap> backgroundBitmap_;
+    // NameRevision of the picture in backgroundBitmap_ (none decoded yet: nullopt).
+    std::optional<std::uint64_t> backgroundRevision_;
 
     std::array<std::unique_ptr<TCrossHair>, kChartCrossHairs> crossHairs_;
     std::array<std::unique_ptr<TTextLabel>, kChartTextLabels> textLabels_;

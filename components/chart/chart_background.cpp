@@ -19,10 +19,11 @@ namespace {
 // The highlighted area's edges are kept within +-this many pixels.
 constexpr int kAreaCoordClamp = 30000;
 
-// The file-name part of a path: the text after the last path delimiter.
+// The file-name part of a path: the text after the last path delimiter or drive
+// separator. Names stored on other systems ("C:\pics\pic.bmp") are cut the same way.
 std::string FileNamePart(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t cut = path.find_last_of("/\\:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 int PixelSum(std::int64_t a, std::int64_t b) {
@@ -37,12 +38,17 @@ int PixelSum(std::int64_t a, std::int64_t b) {
 
 void TBakGndImg::SetName(const std::string& value) {
     name_ = includePath_ ? value : FileNamePart(value);
+    ++nameRevision_;
     Changed();
 }
 
 void TBakGndImg::SetIncludePath(bool value) {
     includePath_ = value;
-    if (!value) name_ = FileNamePart(name_);
+    if (!value) {
+        std::string cut = FileNamePart(name_);
+        if (cut != name_) ++nameRevision_;
+        name_ = std::move(cut);
+    }
     Changed();
 }
 
@@ -82,6 +88,7 @@ void TBakGndImg::SetAreaBottom(double value) {
 }
 
 void TBakGndImg::AssignFrom(const TBakGndImg& source) {
+    if (name_ != source.name_) ++nameRevision_;
     name_ = source.name_;
     includePath_ = source.includePath_;
     fillMode_ = source.fillMode_;
@@ -97,26 +104,45 @@ void TBakGndImg::AssignFrom(const TBakGndImg& source) {
 // The chart's background picture and area
 // ===================================================================================
 
-bool TCustomRChart::DrawBackgroundPicture(vcl::TCanvas* canvas, int left, int top, int width,
-                                          int height) {
-    if (backgroundImage_->Name().empty()) return false;
-    vcl::TBitmap& picture = *backgroundBitmap_;
+const vcl::TBitmap* TCustomRChart::BackgroundPicture() {
+    TBakGndImg& image = *backgroundImage_;
+    if (image.Name().empty()) return nullptr;
+    // Decoding can take long (a large picture), so it happens once for each new Name.
+    if (backgroundRevision_ == image.NameRevision()) return backgroundBitmap_.get();
     bool loaded = true;
     try {
-        picture.LoadFromFile(backgroundImage_->Name());
+        backgroundBitmap_->LoadFromFile(image.Name());
     } catch (const std::exception&) {
         loaded = false;
     }
-    if (!loaded || picture.Empty()) {
-        DrawPlainBackground(canvas, left, top, width, height);
-        // The change notification reaches the chart as any other, but this paint already
-        // shows the plain background: no second paint from inside this one.
-        const bool suppressed = paintSuppressed_;
-        paintSuppressed_ = true;
-        backgroundImage_->SetName("");
+    if (loaded && !backgroundBitmap_->Empty()) {
+        backgroundRevision_ = image.NameRevision();
+        return backgroundBitmap_.get();
+    }
+    backgroundRevision_.reset();
+    // The change notification reaches the chart as any other, but the paint that asked
+    // shows the plain background already: no second paint from inside this one.
+    const bool suppressed = paintSuppressed_;
+    paintSuppressed_ = true;
+    try {
+        image.SetName("");
+    } catch (...) {
         paintSuppressed_ = suppressed;
+        throw;
+    }
+    paintSuppressed_ = suppressed;
+    return nullptr;
+}
+
+bool TCustomRChart::DrawBackgroundPicture(vcl::TCanvas* canvas, int left, int top, int width,
+                                          int height) {
+    if (backgroundImage_->Name().empty()) return false;
+    const vcl::TBitmap* decoded = BackgroundPicture();
+    if (decoded == nullptr) {
+        DrawPlainBackground(canvas, left, top, width, height);
         return true;
     }
+    const vcl::TBitmap& picture = *decoded;
     const int right = PixelSum(left, width);
     const int bottom = PixelSum(top, height);
     switch (backgroundImage_->FillMode()) {

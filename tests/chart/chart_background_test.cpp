@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -203,6 +204,66 @@ TEST(ChartBackgroundPicture, MissingOrMalformedFilesLeaveThePlainBackgroundAndNo
         EXPECT_EQ(paints, 1);
         ExpectData(
             *chart, [](int, int) { return vcl::clWhite; }, name);
+    }
+}
+
+// The picture is decoded once for each write of Name: later paints draw it from memory,
+// even after the file is gone; writing Name again reads the file again.
+TEST(ChartBackgroundPicture, DecodedOncePerNameAndKeptForLaterPaints) {
+    const std::string path = WritePicture("background_once.png");
+    auto chart = MakeChart();
+    TBakGndImg& image = *chart->BackGroundImg();
+    image.SetIncludePath(true);
+    image.SetFillMode(bfTile);
+    image.SetName(path);
+    chart->Paint();
+    ASSERT_EQ(chart->DataBitmap()->ScanLine(2)[3], Px(vcl::clRed));
+    std::filesystem::remove(path);
+    for (int k = 0; k < 3; ++k) {
+        chart->SetChartColor(k); // a repainting setter
+        chart->Paint();
+        EXPECT_EQ(chart->DataBitmap()->ScanLine(3)[5], Px(vcl::clFuchsia)) << k;
+        EXPECT_EQ(image.Name(), path) << k;
+    }
+    // A new picture under the same name shows once Name is written again.
+    vcl::TBitmap green(1, 1);
+    green.Canvas()->SetPixel(0, 0, vcl::clGreen);
+    green.SaveToFile(path);
+    chart->Paint();
+    EXPECT_EQ(chart->DataBitmap()->ScanLine(2)[3], Px(vcl::clRed));
+    image.SetName(path);
+    EXPECT_EQ(chart->DataBitmap()->ScanLine(2)[3], Px(vcl::clGreen));
+    EXPECT_EQ(chart->DataBitmap()->ScanLine(3)[5], Px(vcl::clGreen));
+    // A name that cannot be read is dropped, and the same name written again once the
+    // file exists is read.
+    std::filesystem::remove(path);
+    image.SetName(path);
+    EXPECT_EQ(image.Name(), "");
+    WritePicture("background_once.png");
+    image.SetName(path);
+    EXPECT_EQ(image.Name(), path);
+    EXPECT_EQ(chart->DataBitmap()->ScanLine(2)[3], Px(vcl::clRed));
+}
+
+TEST(ChartBackgroundName, FileNamePartFollowsTheLastDelimiterOrDriveSeparator) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"C:\\pics\\pic.bmp", "pic.bmp"}, // a name stored on another system
+        {"C:pic.bmp", "pic.bmp"},
+        {"/home/u\\odd/sky.png", "sky.png"},
+        {"pics\\", ""},
+        {"pic.bmp", "pic.bmp"},
+    };
+    for (const auto& c : cases) {
+        TBakGndImg image;
+        image.SetName(c.in);
+        EXPECT_EQ(image.Name(), c.out) << c.in;
+        image.SetIncludePath(true);
+        image.SetName(c.in);
+        image.SetIncludePath(false); // switching off cuts the same way
+        EXPECT_EQ(image.Name(), c.out) << c.in;
     }
 }
 
