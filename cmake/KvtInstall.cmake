@@ -17,8 +17,9 @@ install(TARGETS ${kvt_headless_libraries} kvt EXPORT kvt-targets
 install(EXPORT kvt-targets NAMESPACE kvt:: FILE kvtTargets.cmake DESTINATION ${kvt_package_dir})
 
 # Public headers: every header of the library folders outside detail/, and every header
-# they include in turn (a public header may use an internal one). The closure is taken
-# when installing, so it always follows the includes as they are.
+# they include in turn. The closure is taken when installing, so it always follows the
+# includes as they are; a public header that includes an internal one would ship it as
+# API, which the install test refuses.
 set(kvt_header_roots platform "components/*")
 if(TARGET kvt_qt)
     # The include root of every library: the tree here, include/kvt once installed.

@@ -2,12 +2,12 @@
 // TByteMatrix: a rectangular matrix of bytes, a non-visual component.
 
 #include "components/base/KVT_kvtbase.h"
-#include "components/base/detail/column_grid.h"
 
 #include "platform/classes.h"
 #include "platform/notifying.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kvt {
 
@@ -23,7 +23,9 @@ public:
 // matrix unchanged.
 class TByteMatrix : public vcl::TNotifying<TByteMatrix, vcl::TComponent> {
 public:
-    static constexpr std::int64_t MaxCells = detail::TColumnGrid<std::uint8_t>::MaxCells;
+    // The most cells a matrix stores: 2^28. A larger size is refused before anything is
+    // allocated.
+    static constexpr std::int64_t MaxCells = std::int64_t{1} << 28;
 
     // --- construction ----------------------------------------------------------------
     // One column, one row, the cell 0.
@@ -31,9 +33,9 @@ public:
 
     // --- properties --------------------------------------------------------------------
     // The setters turn a value below 1 into 1.
-    int NrOfColumns() const { return cells_.Columns(); } // default 1
+    int NrOfColumns() const { return nrOfColumns_; } // default 1
     void SetNrOfColumns(int value);
-    int NrOfRows() const { return cells_.Rows(); } // default 1
+    int NrOfRows() const { return nrOfRows_; } // default 1
     void SetNrOfRows(int value);
 
     // Cell (column, row), 1-based; 0 outside the matrix.
@@ -43,9 +45,9 @@ public:
     // The stored cells for bulk reading, column after column: cell (column, row) at
     // [(column - 1) * NrOfRows() + row - 1]. Valid until the size changes or the matrix
     // is assigned; a reader that runs foreign code in between compares the pointer again.
-    const std::uint8_t* CellData() const { return cells_.Data(); }
+    const std::uint8_t* CellData() const { return cells_.data(); }
     // The same for bulk writing; writes through it raise no OnChange.
-    std::uint8_t* CellData() { return cells_.Data(); }
+    std::uint8_t* CellData() { return cells_.data(); }
 
     // --- events --------------------------------------------------------------------------
     // OnChange (TNotifying) is raised after every change of size or cells.
@@ -66,7 +68,10 @@ private:
     [[noreturn]] void RaiseOutOfMemory() const;
     bool Contains(int column, int row) const;
 
-    detail::TColumnGrid<std::uint8_t> cells_;
+    // NrOfColumns x NrOfRows cells, column after column (detail/column_grid.h).
+    std::vector<std::uint8_t> cells_ = std::vector<std::uint8_t>(1);
+    int nrOfColumns_ = 1;
+    int nrOfRows_ = 1;
 };
 
 } // namespace kvt

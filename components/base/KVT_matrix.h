@@ -2,13 +2,14 @@
 // TMatrix: a rectangular matrix of doubles, a non-visual component.
 
 #include "components/base/KVT_kvtbase.h"
-#include "components/base/detail/column_grid.h"
 
 #include "platform/classes.h"
 #include "platform/notifying.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kvt {
 
@@ -28,7 +29,9 @@ using TOnCalcDistanceEvent =
 // "Component "<Name>": not enough memory on heap" and leaves the matrix unchanged.
 class TMatrix : public vcl::TNotifying<TMatrix, vcl::TComponent> {
 public:
-    static constexpr std::int64_t MaxCells = detail::TColumnGrid<double>::MaxCells;
+    // The most cells a matrix stores: 2^28, 2 GiB of doubles. A larger size is refused
+    // before anything is allocated.
+    static constexpr std::int64_t MaxCells = std::int64_t{1} << 28;
 
     // --- construction ----------------------------------------------------------------
     // One column, one row, the cell 0.0, DataID empty.
@@ -49,9 +52,9 @@ public:
     // The stored cells for bulk reading, column after column: cell (column, row) at
     // [(column - 1) * NrOfRows() + row - 1]. Valid until the size changes or the matrix
     // is assigned; a reader that runs foreign code in between compares the pointer again.
-    const double* CellData() const { return cells_.Data(); }
+    const double* CellData() const { return cells_.data(); }
     // The same for bulk writing; writes through it raise no OnChange.
-    double* CellData() { return cells_.Data(); }
+    double* CellData() { return cells_.data(); }
 
     // --- events --------------------------------------------------------------------------
     // OnChange (TNotifying) is raised after every change of size or cell.
@@ -75,8 +78,12 @@ protected:
 
 private:
     [[noreturn]] void RaiseOutOfMemory() const;
+    // The size of the stored grid: an empty dimension keeps one stored cell.
+    int StoredColumns() const { return nrOfColumns_ > 0 ? nrOfColumns_ : 1; }
+    int StoredRows() const { return nrOfRows_ > 0 ? nrOfRows_ : 1; }
 
-    detail::TColumnGrid<double> cells_;
+    // StoredColumns x StoredRows cells, column after column (detail/column_grid.h).
+    std::vector<double> cells_ = std::vector<double>(1);
     int nrOfColumns_ = 1;
     int nrOfRows_ = 1;
     std::string dataID_;

@@ -2,8 +2,7 @@
 # against that prefix alone, as a program outside this tree would, and checks them.
 #   cmake -DBINARY_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX=... -DLIBDIR=...
 #         [-DCXX_FLAGS=...] [-DWITH_QT=ON] -P install_test.cmake
-# Steps: install; every installed internal header is used by another installed header;
-# every installed header of the headless library compiles without Qt; the render
+# Steps: install; no internal (detail/) header is installed; every installed header of the headless library compiles without Qt; the render
 # example builds with Qt out of reach and no Qt in its compiler or linker lines, runs
 # and shows its contour plot and legend at known pixels, and README shows it as it is;
 # the same example builds through pkg-config; the Qt example builds and its window
@@ -50,7 +49,8 @@ run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
 set(include_dir ${prefix}/include/kvt)
 file(GLOB_RECURSE headers RELATIVE ${include_dir} ${include_dir}/*.h)
 foreach(required platform/graphics.h components/chart/KVT_rchart.h
-                 components/colors/KVT_ColorScale.h components/base/detail/column_grid.h)
+                 components/colors/KVT_ColorScale.h components/base/KVT_matrix.h
+                 components/base/KVT_dstruct.h)
     if(NOT required IN_LIST headers)
         message(FATAL_ERROR "${required} is not installed")
     endif()
@@ -61,24 +61,23 @@ foreach(header ${headers})
     endif()
 endforeach()
 
-# Internal headers belong to the package only where an installed header includes them.
+# The installed headers are the API: an internal header is installed only when a public
+# one includes it, and none may.
 set(all_headers_source ${WORK_DIR}/all_headers.cpp)
 set(includes "")
-set(included "")
 foreach(header ${headers})
     if(NOT header MATCHES "^platform/qt/") # the Qt host's headers need Qt
         string(APPEND includes "#include \"${header}\"\n")
     endif()
-    file(STRINGS ${include_dir}/${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line ${lines})
-        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" name "${line}")
-        list(APPEND included ${name})
-    endforeach()
+    file(STRINGS ${include_dir}/${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\".*/detail/")
+    if(lines)
+        message(FATAL_ERROR "${header} is installed as API, but includes an internal header: "
+                            "${lines}")
+    endif()
 endforeach()
 foreach(header ${headers})
-    if(header MATCHES "/detail/" AND NOT header IN_LIST included)
-        message(FATAL_ERROR "internal header ${header} is installed, but no installed header "
-                            "includes it")
+    if(header MATCHES "/detail/")
+        message(FATAL_ERROR "internal header ${header} is installed")
     endif()
 endforeach()
 file(WRITE ${all_headers_source} "${includes}int main() { return 0; }\n")
