@@ -228,7 +228,6 @@ private:
 
     // Re-entrancy state of the pass.
     int passDepth_ = 0;
-    bool dirtiedDuringPass_ = false;
     bool repaintPending_ = false;
     bool gridChangePending_ = false;
     int pendingPivotsX_ = 0;

@@ -495,7 +495,13 @@ public:
     // contour plot re-estimates its grid). RepaintOnChange: false only while the
     // defaults routine runs.
     bool DataDirty() const { return dataDirty_; }
-    void SetDataDirty(bool value) { dataDirty_ = value; }
+    void SetDataDirty(bool value) {
+        dataDirty_ = value;
+        if (value) ++dataGeneration_;
+    }
+    // Counts the times the data was marked dirty: a rendering that takes it before its
+    // work and finds it unchanged after knows that nothing dirtied the data meanwhile.
+    std::uint64_t DataGeneration() const { return dataGeneration_; }
     bool RepaintOnChange() const { return repaintOnChange_; }
     void SetRepaintOnChange(bool value) { repaintOnChange_ = value; }
     bool PaintSuppressed() const { return paintSuppressed_; }
@@ -903,6 +909,7 @@ private:
     bool repaintOnChange_{};
     bool defaultsRunning_ = false; // SetDefaults runs: SyncAllScales waits for its end
     bool dataDirty_ = true;
+    std::uint64_t dataGeneration_ = 0;
 
     std::unique_ptr<vcl::TBitmap> dataBitmap_;
     std::unique_ptr<vcl::TBitmap> chartBitmap_;

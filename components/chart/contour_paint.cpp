@@ -61,7 +61,6 @@ void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mono
     vcl::TCanvas* canvas = bitmap->Canvas();
     if (DataDirty()) {
         PassScope scope(passDepth_);
-        dirtiedDuringPass_ = false;
         if (OnBeforeRenderData()) {
             const TColor brushColor = canvas->Brush()->Color();
             const TColor penColor = canvas->Pen()->Color();
@@ -69,18 +68,24 @@ void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mono
             canvas->Brush()->SetColor(brushColor);
             canvas->Pen()->SetColor(penColor);
         }
-        // The pass works on the ranges it starts with; a handler that moves them makes
-        // the data dirty again for the next pass.
+        // The pass works on the ranges it starts with; whatever marks the data dirty
+        // after this point (a handler that moves them, a nested rendering) leaves it
+        // dirty for a fresh pass.
+        const std::uint64_t generation = DataGeneration();
         const double xLow = ScaleX()->RangeLow(), xHigh = ScaleX()->RangeHigh();
         const double yLow = ScaleY()->RangeLow(), yHigh = ScaleY()->RangeHigh();
         EstimateGrid(xLow, xHigh, yLow, yHigh);
         const bool complete = RenderSurface(bitmap, left, top, xLow, xHigh, yLow, yHigh);
         if (complete) DrawElementsAndLabels(canvas, left, top, monochrome, true);
         if (OnDataRendered()) OnDataRendered()(this, canvas, MarginTop(), MarginLeft());
-        if (complete && !dirtiedDuringPass_)
+        if (complete && DataGeneration() == generation) {
             SetDataDirty(false);
-        else
+        } else {
+            // Also when a nested rendering has meanwhile found the data clean: this
+            // pass's data is older than the change.
+            SetDataDirty(true);
             repaintPending_ = true;
+        }
     } else if (OnDataRendered()) {
         OnDataRendered()(this, canvas, MarginTop(), MarginLeft());
     }
@@ -126,7 +131,8 @@ bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double
     for (int m = 1; m <= 255; ++m)
         scene.maskColors[m - 1] = maskColors_->Color(m);
 
-    const int shiftX = left - MarginLeft(), shiftY = top - MarginTop();
+    const long long shiftX = static_cast<long long>(left) - MarginLeft();
+    const long long shiftY = static_cast<long long>(top) - MarginTop();
     const std::uint32_t* row0 = bitmap->Height() > 0 ? bitmap->ScanLine(0) : nullptr;
     const int bw = bitmap->Width(), bh = bitmap->Height();
     // A report runs the application's handler, which may change anything; the stage

@@ -168,7 +168,6 @@ void TContourPlot::SetPivotResolution(int value) {
 
 void TContourPlot::MarkDataDirty() {
     SetDataDirty(true);
-    if (PassRunning()) dirtiedDuringPass_ = true;
 }
 
 void TContourPlot::SetPlotMode(TContourPlotMode value) {
@@ -333,8 +332,8 @@ void TContourPlot::Assign(const vcl::TPersistent* source) {
     isoLow_ = src->isoLow_;
     isoHigh_ = src->isoHigh_;
     isoDist_ = src->isoDist_;
-    SetDataDirty(src->DataDirty());
-    if (PassRunning()) dirtiedDuringPass_ = true;
+    // During a pass the copied data is the pass's to replace: dirty, for a fresh pass.
+    SetDataDirty(src->DataDirty() || PassRunning());
     onEstimateZVal_ = src->onEstimateZVal_;
     onProgress_ = src->onProgress_;
     maskColors_->Assign(src->maskColors_.get());

@@ -80,7 +80,7 @@ std::vector<CellSpans> RowSpans(const ContourScene& s) {
 // as the pivot rule clips it.
 std::vector<CellSpans> PivotColumnSpans(const ContourScene& s, const SurfaceTarget& t) {
     const ContourGrid& g = s.grid;
-    const int lo = -t.shiftX, hi = -t.shiftX + t.width - 1;
+    const auto [lo, hi] = t.Columns();
     std::vector<CellSpans> out(static_cast<std::size_t>(g.nx));
     for (int i = 1; i <= g.nx; ++i) {
         const int u = std::clamp(ExactAxisPixel(s.xAxis, g.X(i) - g.dx / 2), lo, hi);
@@ -93,7 +93,7 @@ std::vector<CellSpans> PivotColumnSpans(const ContourScene& s, const SurfaceTarg
 
 std::vector<CellSpans> PivotRowSpans(const ContourScene& s, const SurfaceTarget& t) {
     const ContourGrid& g = s.grid;
-    const int lo = -t.shiftY, hi = -t.shiftY + t.height - 1;
+    const auto [lo, hi] = t.Rows();
     std::vector<CellSpans> out(static_cast<std::size_t>(g.ny));
     for (int j = 1; j <= g.ny; ++j) {
         const int v = std::clamp(ExactAxisPixel(s.yAxis, g.Y(j) - g.dy / 2), lo, hi);
@@ -291,7 +291,7 @@ struct CandidateLists {
     const Candidate* End(int p) const { return entries.data() + start[p + 1]; }
 };
 
-CandidateLists BuildCandidates(const std::vector<CellSpans>& spans, int shift, int extent) {
+CandidateLists BuildCandidates(const std::vector<CellSpans>& spans, long long shift, int extent) {
     CandidateLists out;
     out.start.assign(static_cast<std::size_t>(extent) + 1, 0);
     // Pixel range a column may touch, clipped to the bitmap.
@@ -316,7 +316,7 @@ CandidateLists BuildCandidates(const std::vector<CellSpans>& spans, int shift, i
             long long lo, hi;
             range(c, lo, hi);
             for (long long b = lo; b <= hi; ++b) {
-                const int p = static_cast<int>(b) - shift;
+                const int p = static_cast<int>(b - shift);
                 Candidate e;
                 e.cell = n;
                 e.inWhole = c.whole.Contains(p);
@@ -623,8 +623,8 @@ class DotPass {
 public:
     DotPass(const ContourScene& s, const SurfaceTarget& t)
         : s_(s), t_(t), g_(s.grid), levels_(s.colors.IsoLow(), s.colors.IsoHigh(), s.isoDist),
-          xPixels_(s.xAxis, -t.shiftX, -t.shiftX + t.width - 1, Tabulate(s.grid, t)),
-          yPixels_(s.yAxis, -t.shiftY, -t.shiftY + t.height - 1, Tabulate(s.grid, t)) {
+          xPixels_(s.xAxis, t.Columns().lo, t.Columns().hi, Tabulate(s.grid, t)),
+          yPixels_(s.yAxis, t.Rows().lo, t.Rows().hi, Tabulate(s.grid, t)) {
         if (s.mode == cpmDots) {
             levelPixels_.resize(static_cast<std::size_t>(levels_.count) + 1);
             for (int k = 1; k <= levels_.count; ++k)
@@ -1046,8 +1046,8 @@ bool RenderCellsFast(const ContourScene& s, const SurfaceTarget& t, const Contou
     return lastWriter ? LastWriterSurface(s, t, progress) : PaintSurface(s, t, progress);
 }
 
-bool RenderMasksFast(const ContourScene& s, vcl::TBitmap& bitmap, int shiftX, int shiftY,
-                     const ContourProgress& progress) {
+bool RenderMasksFast(const ContourScene& s, vcl::TBitmap& bitmap, long long shiftX,
+                     long long shiftY, const ContourProgress& progress) {
     if (!FastPassUsable()) return RenderMasksReference(s, bitmap, shiftX, shiftY, progress);
     const ContourGrid& g = s.grid;
     const int step = ProgressStep(g.nx);
@@ -1066,17 +1066,22 @@ bool RenderMasksFast(const ContourScene& s, vcl::TBitmap& bitmap, int shiftX, in
     constexpr std::uint32_t kWhite = 0x00FFFFFF;
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<std::uint32_t> andLayer(n, kWhite), orLayer(n, 0), xorLayer(n, 0);
-    auto fill = [&](std::vector<std::uint32_t>& layer, std::uint32_t pixel, int x0, int y0, int x1,
-                    int y1) {
-        const int l = std::max(std::min(x0, x1), 0), r = std::min(std::max(x0, x1), w - 1);
-        const int tp = std::max(std::min(y0, y1), 0), b = std::min(std::max(y0, y1), h - 1);
-        if (r < l) return;
-        for (int y = tp; y <= b; ++y)
-            std::fill(layer.begin() + static_cast<std::ptrdiff_t>(y) * w + l,
-                      layer.begin() + static_cast<std::ptrdiff_t>(y) * w + r + 1, pixel);
+    // Rectangles in bitmap pixels, 64 bits wide: a pixel plus the shift may leave the
+    // int range.
+    struct Span {
+        long long lo, hi;
     };
-    std::vector<PixelSpan> cols(static_cast<std::size_t>(g.nx)),
-        rows(static_cast<std::size_t>(g.ny));
+    auto fill = [&](std::vector<std::uint32_t>& layer, std::uint32_t pixel, Span c, Span r) {
+        const long long l = std::max(std::min(c.lo, c.hi), 0LL);
+        const long long rt = std::min<long long>(std::max(c.lo, c.hi), w - 1);
+        const long long tp = std::max(std::min(r.lo, r.hi), 0LL);
+        const long long b = std::min<long long>(std::max(r.lo, r.hi), h - 1);
+        if (rt < l) return;
+        for (long long y = tp; y <= b; ++y)
+            std::fill(layer.begin() + static_cast<std::ptrdiff_t>(y * w + l),
+                      layer.begin() + static_cast<std::ptrdiff_t>(y * w + rt + 1), pixel);
+    };
+    std::vector<Span> cols(static_cast<std::size_t>(g.nx)), rows(static_cast<std::size_t>(g.ny));
     for (int i = 1; i <= g.nx; ++i)
         cols[i - 1] = {ExactAxisPixel(s.xAxis, g.X(i) - g.dx / 2) + shiftX,
                        ExactAxisPixel(s.xAxis, g.X(i) + g.dx / 2) + shiftX};
@@ -1088,14 +1093,12 @@ bool RenderMasksFast(const ContourScene& s, vcl::TBitmap& bitmap, int shiftX, in
         for (int j = 1; j <= g.ny; ++j) {
             const std::uint8_t m = g.Mask(i, j);
             if (m < 2) continue;
-            const PixelSpan& c = cols[i - 1];
-            const PixelSpan& r = rows[j - 1];
+            const Span c = cols[i - 1], r = rows[j - 1];
             if (m == 255) {
-                fill(xorLayer, kWhite, c.lo, r.lo, c.hi, r.hi);
+                fill(xorLayer, kWhite, c, r);
             } else {
-                fill(andLayer, 0, c.lo, r.lo, c.hi, r.hi);
-                fill(orLayer, vcl::ColorToPixel(vcl::ColorToRGB(s.maskColors[m - 1])), c.lo, r.lo,
-                     c.hi, r.hi);
+                fill(andLayer, 0, c, r);
+                fill(orLayer, vcl::ColorToPixel(vcl::ColorToRGB(s.maskColors[m - 1])), c, r);
             }
         }
     }

@@ -13,6 +13,13 @@ namespace kvt::detail {
 
 namespace {
 
+// A bitmap coordinate of a mask rectangle brought to -1 .. size: what lies beyond the
+// bitmap is clipped by the canvas, and a corner moved along its side keeps the pixels
+// that the rectangle (or the single pixel) covers.
+int OnCanvas(long long p, int size) {
+    return static_cast<int>(std::clamp<long long>(p, -1, size));
+}
+
 // Every pixel of the rectangle, one at a time.
 void PutSpans(const SurfaceTarget& t, PixelSpan columns, PixelSpan rows, std::uint32_t pixel) {
     for (long long py = rows.lo; py <= rows.hi; ++py)
@@ -102,8 +109,8 @@ void PivotRectangle(const ContourScene& s, const SurfaceTarget& t, int i, int j)
     int w = s.xAxis.Pixel(g.X(i) + g.dx / 2);
     int a = s.yAxis.Pixel(g.Y(j) + g.dy / 2);
     // Clipped to the bitmap's columns and rows in control pixels.
-    const int left = -t.shiftX, right = -t.shiftX + t.width - 1;
-    const int top = -t.shiftY, bottom = -t.shiftY + t.height - 1;
+    const auto [left, right] = t.Columns();
+    const auto [top, bottom] = t.Rows();
     u = std::clamp(u, left, right);
     w = std::clamp(w, left, right);
     v = std::clamp(v, top, bottom);
@@ -166,8 +173,8 @@ bool RenderCellsReference(const ContourScene& s, const SurfaceTarget& t,
     return true;
 }
 
-bool RenderMasksReference(const ContourScene& s, vcl::TBitmap& bitmap, int shiftX, int shiftY,
-                          const ContourProgress& progress) {
+bool RenderMasksReference(const ContourScene& s, vcl::TBitmap& bitmap, long long shiftX,
+                          long long shiftY, const ContourProgress& progress) {
     using namespace vcl;
     const ContourGrid& g = s.grid;
     const int w = bitmap.Width(), h = bitmap.Height();
@@ -203,10 +210,12 @@ bool RenderMasksReference(const ContourScene& s, vcl::TBitmap& bitmap, int shift
         for (int j = 1; j <= g.ny; ++j) {
             const std::uint8_t m = g.Mask(i, j);
             if (m < 2) continue;
-            const int u = s.xAxis.Pixel(g.X(i) - g.dx / 2) + shiftX;
-            const int v = s.yAxis.Pixel(g.Y(j) - g.dy / 2) + shiftY;
-            const int wx = s.xAxis.Pixel(g.X(i) + g.dx / 2) + shiftX;
-            const int a = s.yAxis.Pixel(g.Y(j) + g.dy / 2) + shiftY;
+            // In bitmap pixels, brought to -1 .. size first: the sum of a pixel and the
+            // shift may leave the int range, and the canvas clips to the bitmap anyway.
+            const int u = OnCanvas(s.xAxis.Pixel(g.X(i) - g.dx / 2) + shiftX, w);
+            const int v = OnCanvas(s.yAxis.Pixel(g.Y(j) - g.dy / 2) + shiftY, h);
+            const int wx = OnCanvas(s.xAxis.Pixel(g.X(i) + g.dx / 2) + shiftX, w);
+            const int a = OnCanvas(s.yAxis.Pixel(g.Y(j) + g.dy / 2) + shiftY, h);
             if (m == 255) {
                 fill(*inversion, clWhite, u, v, wx, a);
             } else {

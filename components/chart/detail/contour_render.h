@@ -100,10 +100,10 @@ bool FastPassUsable();
 // (-shiftX, -shiftY)), progress 85 + round(i * 15 / NX). The reference draws three
 // layer bitmaps with the canvas and combines them with AND, OR and XOR; the fast path
 // computes the same combination directly, and only when some mask byte is 2 or more.
-bool RenderMasksReference(const ContourScene& scene, vcl::TBitmap& bitmap, int shiftX, int shiftY,
-                          const ContourProgress& progress);
-bool RenderMasksFast(const ContourScene& scene, vcl::TBitmap& bitmap, int shiftX, int shiftY,
-                     const ContourProgress& progress);
+bool RenderMasksReference(const ContourScene& scene, vcl::TBitmap& bitmap, long long shiftX,
+                          long long shiftY, const ContourProgress& progress);
+bool RenderMasksFast(const ContourScene& scene, vcl::TBitmap& bitmap, long long shiftX,
+                     long long shiftY, const ContourProgress& progress);
 
 // The progress steps of a pass over n columns: every max(1, NX div 100)-th column.
 inline int ProgressStep(int nx) {

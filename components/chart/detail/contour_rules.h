@@ -189,18 +189,39 @@ inline int DotColorIndex(const ContourColors& colors, double level) {
 // The surface writer
 // ===================================================================================
 
+// A closed pixel interval lo..hi of one axis in control pixels; empty when hi < lo.
+struct PixelSpan {
+    int lo = 0;
+    int hi = -1;
+    bool Contains(int p) const { return lo <= p && p <= hi; }
+};
+
+// Bitmap pixels 0 .. extent - 1 of one axis in control pixels (bitmap pixel = control
+// pixel + shift), limited to the int range of control pixels.
+inline PixelSpan ControlPixels(long long shift, int extent) {
+    constexpr long long kLow = std::numeric_limits<int>::min();
+    constexpr long long kHigh = std::numeric_limits<int>::max();
+    return {static_cast<int>(std::clamp(-shift, kLow, kHigh)),
+            static_cast<int>(std::clamp(-shift + extent - 1, kLow, kHigh))};
+}
+
 // Direct access to the data bitmap's pixel rows, and the shift from control pixels to
 // bitmap pixels: control pixel (px, py) is bitmap pixel (px + shiftX, py + shiftY).
-// A bitmap narrower than 1 or lower than 2 rows is not written at all.
+// The shift is held in 64 bits (a margin may lie anywhere in the int range), and so is
+// every sum of a pixel and the shift. A bitmap narrower than 1 or lower than 2 rows is
+// not written at all.
 struct SurfaceTarget {
     std::uint32_t* row0 = nullptr;
     std::ptrdiff_t stride = 0; // pixels from one row to the next
     int width = 0;
     int height = 0;
-    int shiftX = 0;
-    int shiftY = 0;
+    long long shiftX = 0;
+    long long shiftY = 0;
 
     bool Writable() const { return row0 != nullptr; }
+    // The bitmap's columns and rows in control pixels, as far as control pixels reach.
+    PixelSpan Columns() const { return ControlPixels(shiftX, width); }
+    PixelSpan Rows() const { return ControlPixels(shiftY, height); }
     std::uint32_t* Row(int y) const { return row0 + stride * y; }
     // A pixel at control coordinates; positions outside the bitmap are skipped.
     void Put(int px, int py, std::uint32_t pixel) const {
@@ -213,7 +234,7 @@ struct SurfaceTarget {
 
 // The target for a bitmap: rows are found through ScanLine, so a bitmap stored bottom-up
 // would give a negative stride and still be addressed from its top row.
-inline SurfaceTarget TargetOf(vcl::TBitmap& bitmap, int shiftX, int shiftY) {
+inline SurfaceTarget TargetOf(vcl::TBitmap& bitmap, long long shiftX, long long shiftY) {
     SurfaceTarget t;
     if (bitmap.Width() < 1 || bitmap.Height() < 2) return t;
     t.row0 = bitmap.ScanLine(0);
@@ -224,13 +245,6 @@ inline SurfaceTarget TargetOf(vcl::TBitmap& bitmap, int shiftX, int shiftY) {
     t.shiftY = shiftY;
     return t;
 }
-
-// A closed pixel interval lo..hi of one axis in control pixels; empty when hi < lo.
-struct PixelSpan {
-    int lo = 0;
-    int hi = -1;
-    bool Contains(int p) const { return lo <= p && p <= hi; }
-};
 
 // The rectangle of one fill: columns x0..x1 and rows y1..y0 of control pixels (y0 being
 // the pixel of the lower world edge, hence the larger row), nothing when x1 < x0 or
