@@ -46,6 +46,12 @@ TDemoOptions ParseDemoOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option == "--contour-lines") {
+            TDemoAction action;
+            action.kind = TDemoAction::akContourLines;
+            options.actions.push_back(action);
+            continue;
+        }
         const bool known = option == "--screenshot" || option == "--select" ||
                            option == "--scroll" || option == "--click" || option == "--drag" ||
                            option == "--size";
@@ -101,6 +107,7 @@ std::string DemoUsage() {
            "  --drag X0,Y0,X1,Y1      drag with the left button on the plot (its own pixels),\n"
            "                          acting as the current mouse action\n"
            "  --size WxH              size of the window's client area (at least 732x555)\n"
+           "  --contour-lines         toggle the contour lines over the current plot type\n"
            "  --screenshot FILE       render offscreen (no display needed), save the client\n"
            "                          area as a PNG after the actions, and exit\n"
            "  --help                  show this text\n";

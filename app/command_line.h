@@ -8,6 +8,7 @@
 //   --drag X0,Y0,X1,Y1        drags with the left button on the plot, from (X0, Y0) to
 //                             (X1, Y1) in the plot's own pixels
 //   --size WxH                sizes the window's client area (at least 732 x 555)
+//   --contour-lines           toggles the contour lines over the current plot type
 //   --screenshot FILE         renders offscreen, saves the client area as PNG, exits
 //   --help                    lists the options
 
@@ -24,7 +25,8 @@ struct TDemoAction {
         akScroll,
         akClick,
         akDrag,
-        akSize
+        akSize,
+        akContourLines
     };
     TKind kind = akClick;
     std::string target;           // control name (select, scroll, click)

@@ -442,11 +442,18 @@ void TForm1::Replay(const TDemoAction& action) {
     case TDemoAction::akSize:
         SetClientSize(action.values[0], action.values[1]);
         break;
+    case TDemoAction::akContourLines:
+        ToggleContourLines();
+        break;
     }
     Settle();
 }
 
 // --- handlers --------------------------------------------------------------------------
+
+void TForm1::ToggleContourLines() {
+    CP1->SetShowContourLines(!CP1->ShowContourLines());
+}
 
 void TForm1::FormShow(TObject*) {
     ColScl->SetOrientation(csoVertical);

@@ -94,6 +94,8 @@ public:
     void SBarIsoHighChange(vcl::TObject* sender);
     void SBarIsoDistChange(vcl::TObject* sender);
     void SpeedButton1Click(vcl::TObject* sender);
+    // Shows the plot's contour lines over its current plot type, or hides them.
+    void ToggleContourLines();
 
 private:
     void CreatePanel1();

@@ -17,8 +17,11 @@
 //   contour_plot.cpp          construction, properties, Assign, legend sync
 //   contour_estimate.cpp      the estimation pass and its re-entrancy policy
 //   contour_paint.cpp         Paint and RenderData: the pipeline around the stages
+//   contour_line_stage.cpp    the contour lines: their settings, API and drawing stage
 //   detail/contour_rules.h    the pixel rules (positions, colour of a z value, levels)
 //   detail/contour_*.cpp      the cell pass and the mask pass, reference and fast
+//   detail/contour_lines.*    the tracing of contour lines (marching squares)
+//   detail/contour_line_drawing.*, detail/contour_labels.*  their pixels and labels
 //
 // Pivot grid. Pivot (i, j), 1 <= i <= NumPivotsX, 1 <= j <= NumPivotsY, lies at
 // x(i) = XLow + (XHigh - XLow) * (i - 1) / (NumPivotsX - 1) and likewise for y, so the
@@ -35,6 +38,7 @@
 #include "components/base/KVT_dstruct.h"
 #include "components/base/KVT_matrix.h"
 #include "components/chart/KVT_rchart.h"
+#include "components/chart/contour_lines.h"
 #include "components/chart/contour_plot_mode.h"
 #include "components/colors/KVT_ColorScale.h"
 #include "components/colors/KVT_kvtcolors.h"
@@ -42,8 +46,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kvt {
+
+namespace detail {
+struct ContourGrid;
+struct ContourScene;
+} // namespace detail
 
 // ===================================================================================
 // 1. Event types
@@ -136,6 +146,36 @@ public:
     void SetChartColor(TColor value) override;
     void SetChartFrameColor(TColor value) override;
 
+    // --- contour lines ----------------------------------------------------------------
+    // The iso-lines of the grid (contour_lines.h), drawn over the data content (surface,
+    // rectangles or dots, and the masks) and under the elements and text labels. They
+    // break at pivots that masks hide, so no line runs into a mask rectangle. Each
+    // setter below: if different, store and, while the lines are shown, set the data
+    // dirty and Paint.
+    // False: whether the lines are drawn.
+    bool ShowContourLines() const { return showContourLines_; }
+    void SetShowContourLines(bool value);
+    // Solid, 1 pixel, black: the pen of the lines (width, style, mode and, in clcPen,
+    // colour). Owned; a change of it sets the data dirty and paints. The setter copies.
+    vcl::TPen* ContourLinePen() const { return contourLinePen_.get(); }
+    void SetContourLinePen(const vcl::TPen* value);
+    // clcPen: one colour for all lines, or each level's colour from the colour array.
+    TContourLineColorMode ContourLineColorMode() const { return contourLineColorMode_; }
+    void SetContourLineColorMode(TContourLineColorMode value);
+    // Empty: the levels of the lines are the iso levels of the dot modes, IsoLow +
+    // (k - 1) * IsoDist for k = 1 .. round((IsoHigh - IsoLow) / IsoDist). A list of its
+    // own replaces them; NaN and infinite entries have no lines.
+    const std::vector<double>& ContourLineLevels() const { return contourLineLevels_; }
+    void SetContourLineLevels(std::vector<double> value);
+    // False: whether each level's value is written along its longer lines, upright,
+    // inside the data area, apart from each other, with the line broken under it.
+    bool ContourLabels() const { return contourLabels_; }
+    void SetContourLabels(bool value);
+    // -2: the decimals of the labels as a scale's DecPlaces gives them (0..12 fixed, -1
+    // exponential, -2 chosen from the iso range). Limited to -2..12.
+    int ContourLabelDecPlaces() const { return contourLabelDecPlaces_; }
+    void SetContourLabelDecPlaces(int value);
+
     // --- events ---------------------------------------------------------------------
     const TEstimateZValEvent& OnEstimateZVal() const { return onEstimateZVal_; }
     void SetOnEstimateZVal(TEstimateZValEvent h) { onEstimateZVal_ = std::move(h); }
@@ -153,6 +193,13 @@ public:
     void SyncColorScale();
     // Whether an estimation and rendering pass is running (re-entrant calls see true).
     bool PassRunning() const { return passDepth_ > 0; }
+    // The levels the lines are drawn for: ContourLineLevels, or the iso levels.
+    std::vector<double> ContourLevels() const;
+    // The lines of one level, or of every level of ContourLevels, in world coordinates
+    // of layer 1, traced over the grid of the last estimation pass (placed at the ranges
+    // that pass sampled). They do not call OnEstimateZVal.
+    std::vector<TContourPolyline> ContourLines(double level) const;
+    std::vector<TContourLevelLines> AllContourLines() const;
 
     // --- overrides ------------------------------------------------------------------
     // From another TContourPlot: the plot mode, the contents of the matrices and the
@@ -212,6 +259,14 @@ private:
                        double yLow, double yHigh);
     void PaintOnce();
 
+    // --- contour_line_stage.cpp -------------------------------------------------------
+    // The grid of the last pass as the tracer reads it.
+    detail::ContourGrid LineGrid() const;
+    // The contour lines (and labels) of the scene's grid into the bitmap.
+    void DrawContourLineStage(const detail::ContourScene& scene, vcl::TBitmap& bitmap, int left,
+                              int top);
+    void ContourLinesChanged();
+
     TContourPlotMode plotMode_ = cpmColorSurface;
     std::unique_ptr<TColorArray> maskColors_;
     std::unique_ptr<TMatrix> zMatrix_;
@@ -225,6 +280,19 @@ private:
     TColorScale* attachedColorScale_ = nullptr;
     TEstimateZValEvent onEstimateZVal_;
     TOnPercentDoneEvent onProgress_;
+
+    // Contour lines.
+    bool showContourLines_ = false;
+    std::unique_ptr<vcl::TPen> contourLinePen_;
+    TContourLineColorMode contourLineColorMode_ = clcPen;
+    std::vector<double> contourLineLevels_;
+    bool contourLabels_ = false;
+    int contourLabelDecPlaces_ = -2;
+    // The ranges the last pass sampled (those of construction before the first pass).
+    double gridXLow_ = -5.2;
+    double gridXHigh_ = 5.2;
+    double gridYLow_ = -5.2;
+    double gridYHigh_ = 5.2;
 
     // Re-entrancy state of the pass.
     int passDepth_ = 0;

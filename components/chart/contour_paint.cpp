@@ -74,6 +74,10 @@ void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mono
         const std::uint64_t generation = DataGeneration();
         const double xLow = ScaleX()->RangeLow(), xHigh = ScaleX()->RangeHigh();
         const double yLow = ScaleY()->RangeLow(), yHigh = ScaleY()->RangeHigh();
+        gridXLow_ = xLow;
+        gridXHigh_ = xHigh;
+        gridYLow_ = yLow;
+        gridYHigh_ = yHigh;
         EstimateGrid(xLow, xHigh, yLow, yHigh);
         const bool complete = RenderSurface(bitmap, left, top, xLow, xHigh, yLow, yHigh);
         if (complete) DrawElementsAndLabels(canvas, left, top, monochrome, true);
@@ -151,6 +155,7 @@ bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double
         detail::RenderCellsFast(scene, detail::TargetOf(*bitmap, shiftX, shiftY), progress) &&
         detail::RenderMasksFast(scene, *bitmap, shiftX, shiftY, progress);
     bitmap->Canvas()->PixelsChanged({0, 0, bitmap->Width(), bitmap->Height()});
+    if (rendered) DrawContourLineStage(scene, *bitmap, left, top);
     return rendered;
 }
 

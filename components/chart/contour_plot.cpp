@@ -35,6 +35,7 @@ TContourPlot::TContourPlot(vcl::TComponent* owner) : TCustomRChart(owner) {
     zMatrix_ = std::make_unique<TMatrix>(nullptr);
     maskMatrix_ = std::make_unique<TByteMatrix>(nullptr);
     colorArray_ = std::make_unique<TColorArray>(nullptr);
+    contourLinePen_ = std::make_unique<vcl::TPen>();
     SetDefaults();
 }
 
@@ -52,6 +53,12 @@ void TContourPlot::ApplyPlotDefaults() {
     SetOnBeforeRenderChartItem(nullptr);
     SetOnDataRendered(nullptr);
     onProgress_ = nullptr;
+    contourLinePen_ = std::make_unique<vcl::TPen>();
+    showContourLines_ = false;
+    contourLineColorMode_ = clcPen;
+    contourLineLevels_.clear();
+    contourLabels_ = false;
+    contourLabelDecPlaces_ = -2;
     InstallHandlers();
     numPivotsX_ = InitialPivots(Width() - MarginLeft() - MarginRight());
     numPivotsY_ = InitialPivots(Height() - MarginTop() - MarginBottom());
@@ -92,6 +99,7 @@ void TContourPlot::InstallHandlers() {
     SetOnZoomPan(DirtyMarker{this});
     SetOnResize(DirtyMarker{this});
     colorArray_->SetOnChange([this](TObject*) { ColorArrayChanged(); });
+    contourLinePen_->SetOnChange([this](TObject*) { ContourLinesChanged(); });
 }
 
 void TContourPlot::BuildMaskColors() {
@@ -337,6 +345,22 @@ void TContourPlot::Assign(const vcl::TPersistent* source) {
     onEstimateZVal_ = src->onEstimateZVal_;
     onProgress_ = src->onProgress_;
     maskColors_->Assign(src->maskColors_.get());
+    showContourLines_ = src->showContourLines_;
+    {
+        // Values only: the pen keeps this plot's change handler.
+        const vcl::TNotifyEvent penChange = contourLinePen_->OnChange();
+        contourLinePen_->SetOnChange(nullptr);
+        contourLinePen_->Assign(src->contourLinePen_.get());
+        contourLinePen_->SetOnChange(penChange);
+    }
+    contourLineColorMode_ = src->contourLineColorMode_;
+    contourLineLevels_ = src->contourLineLevels_;
+    contourLabels_ = src->contourLabels_;
+    contourLabelDecPlaces_ = src->contourLabelDecPlaces_;
+    gridXLow_ = src->gridXLow_;
+    gridXHigh_ = src->gridXHigh_;
+    gridYLow_ = src->gridYLow_;
+    gridYHigh_ = src->gridYHigh_;
     const bool dirty = DataDirty();
     TCustomRChart::Assign(source);
     // The chart copied the other plot's handlers of its own events; those of the plot

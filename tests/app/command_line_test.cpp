@@ -55,6 +55,16 @@ TEST(DemoCommandLine, SizeAcceptsTheEndsOfItsRange) {
     EXPECT_THROW(ParseDemoOptions({"--size", "800x8193"}), EDemoUsage);
 }
 
+TEST(DemoCommandLine, ContourLinesToggleTakesNoValue) {
+    const auto options =
+        ParseDemoOptions({"--contour-lines", "--select", "RadioGroup1=Dots", "--contour-lines"});
+    ASSERT_EQ(options.actions.size(), 3u);
+    EXPECT_EQ(options.actions[0].kind, TDemoAction::akContourLines);
+    EXPECT_EQ(options.actions[1].kind, TDemoAction::akSelect);
+    EXPECT_EQ(options.actions[2].kind, TDemoAction::akContourLines);
+    EXPECT_NE(demo::DemoUsage().find("--contour-lines"), std::string::npos);
+}
+
 TEST(DemoCommandLine, HelpIsRecognised) {
     EXPECT_TRUE(ParseDemoOptions({"--help"}).help);
     for (const char* option :

@@ -986,6 +986,36 @@ private slots:
         QVERIFY(CountColour(image, QRect(42, 196, 480, 320), Rgb(clSilver)) > 300);
     }
 
+    void programContourLinesToggleTheLinesOverThePlotType() {
+        demo::TDemoAction dots;
+        dots.kind = demo::TDemoAction::akSelect;
+        dots.target = "RadioGroup1";
+        dots.item = "Dots";
+        demo::TDemoAction toggle;
+        toggle.kind = demo::TDemoAction::akContourLines;
+        form->Replay(dots);
+        const QImage plain = Grab();
+        form->Replay(toggle);
+        QVERIFY(form->CP1->ShowContourLines());
+        QCOMPARE(int(form->CP1->PlotMode()), int(cpmDots));
+        const QImage here = Grab();
+        QVERIFY(here != plain);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("lines.png");
+        QProcess program;
+        program.start(QStringLiteral(KVT_DEMO_PROGRAM),
+                      {"--select", "RadioGroup1=Dots", "--contour-lines", "--screenshot", file});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), here);
+
+        // A second toggle hides them again.
+        form->Replay(toggle);
+        QVERIFY(!form->CP1->ShowContourLines());
+        QCOMPARE(Grab(), plain);
+    }
+
     void programScreenshotReplaysTheActionsInOrder() {
         // The same actions replayed here and by the program give the same picture.
         const QStringList arguments = {"--select", "RGFunction=Sin/Cos Pattern",

@@ -1,0 +1,102 @@
+// Contour lines onto the canvas: pixel polylines, labels, the breaks under them.
+
+#include "components/chart/detail/contour_line_drawing.h"
+
+#include <algorithm>
+
+namespace kvt::detail {
+
+namespace {
+
+// Keeps the canvas's drawing state across the stage.
+class CanvasStateScope {
+public:
+    explicit CanvasStateScope(vcl::TCanvas& canvas)
+        : canvas_(canvas), textAlign_(canvas.TextAlign()) {
+        pen_.Assign(canvas.Pen());
+        brush_.Assign(canvas.Brush());
+        font_.Assign(canvas.Font());
+    }
+    ~CanvasStateScope() {
+        canvas_.Pen()->Assign(&pen_);
+        canvas_.Brush()->Assign(&brush_);
+        canvas_.Font()->Assign(&font_);
+        canvas_.SetTextAlign(textAlign_);
+    }
+    CanvasStateScope(const CanvasStateScope&) = delete;
+    CanvasStateScope& operator=(const CanvasStateScope&) = delete;
+
+private:
+    vcl::TCanvas& canvas_;
+    vcl::TPen pen_;
+    vcl::TBrush brush_;
+    vcl::TFont font_;
+    unsigned textAlign_;
+};
+
+} // namespace
+
+PixelLine PixelPolyline(const TContourPolyline& line, const ContourAxis& xAxis,
+                        const ContourAxis& yAxis, int shiftX, int shiftY) {
+    PixelLine pixels;
+    pixels.reserve(line.Points.size());
+    for (const TContourPoint& p : line.Points) {
+        const vcl::TPoint q = {xAxis.Pixel(p.X) + shiftX, yAxis.Pixel(p.Y) + shiftY};
+        if (pixels.empty() || !(pixels.back() == q)) pixels.push_back(q);
+    }
+    return pixels;
+}
+
+void DrawContourLines(vcl::TCanvas& canvas, std::span<const TContourLevelLines> levels,
+                      const ContourAxis& xAxis, const ContourAxis& yAxis, int shiftX, int shiftY,
+                      const ContourLineStyle& style) {
+    CanvasStateScope keep(canvas);
+    if (style.pen != nullptr) canvas.Pen()->Assign(style.pen);
+    const TColor penColor = canvas.Pen()->Color();
+    auto colorOf = [&](std::size_t level) {
+        return level < style.levelColors.size() ? style.levelColors[level] : penColor;
+    };
+
+    std::vector<std::vector<PixelLine>> pixels(levels.size());
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        for (const TContourPolyline& line : levels[k].Lines)
+            pixels[k].push_back(PixelPolyline(line, xAxis, yAxis, shiftX, shiftY));
+
+    std::vector<ContourLabelBox> boxes;
+    if (!style.labels.empty()) {
+        if (style.font != nullptr) canvas.Font()->Assign(style.font);
+        std::vector<vcl::TSize> sizes(levels.size());
+        for (std::size_t k = 0; k < levels.size() && k < style.labels.size(); ++k)
+            if (!style.labels[k].empty() && !pixels[k].empty())
+                sizes[k] = canvas.TextExtent(style.labels[k]);
+        boxes = PlaceContourLabels(pixels, sizes, style.labelArea);
+    }
+
+    // Boxes come level after level and line after line: those of one line are a run.
+    auto box = boxes.begin();
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        canvas.Pen()->SetColor(colorOf(k));
+        for (std::size_t n = 0; n < pixels[k].size(); ++n) {
+            std::vector<vcl::TRect> cuts;
+            for (; box != boxes.end() && box->level == k && box->line == n; ++box)
+                cuts.push_back(box->box);
+            if (cuts.empty()) {
+                canvas.Polyline(pixels[k][n]);
+                continue;
+            }
+            for (const PixelLine& piece : BreakPolyline(pixels[k][n], cuts))
+                canvas.Polyline(piece);
+        }
+    }
+
+    canvas.Brush()->SetStyle(vcl::bsClear);
+    canvas.SetTextAlign(vcl::TA_LEFT | vcl::TA_TOP);
+    for (const ContourLabelBox& label : boxes) {
+        canvas.Font()->SetColor(colorOf(label.level));
+        const std::string& text = style.labels[label.level];
+        const int textW = label.box.Width() - 2 * kLabelGap;
+        canvas.TextOut(label.box.Left + (label.box.Width() - textW) / 2, label.box.Top, text);
+    }
+}
+
+} // namespace kvt::detail

@@ -1,0 +1,41 @@
+#pragma once
+// The drawing stage of contour lines: world polylines to pixel polylines through the
+// plot's axes, drawn with Polyline calls on the canvas (so that they follow the canvas's
+// line rules and a recording canvas sees them as paths), broken under their labels,
+// the label texts on top.
+//
+// Internal to the chart library.
+
+#include "components/chart/contour_lines.h"
+#include "components/chart/detail/contour_labels.h"
+#include "components/chart/detail/contour_rules.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kvt::detail {
+
+// How the lines of every level are drawn.
+struct ContourLineStyle {
+    const vcl::TPen* pen = nullptr;   // width, style and mode of every line
+    std::vector<TColor> levelColors;  // per level: the colour of its lines and labels
+    std::vector<std::string> labels;  // per level: its label text; empty: no labels
+    const vcl::TFont* font = nullptr; // of the labels
+    vcl::TRect labelArea;             // bitmap pixels the labels stay inside of
+};
+
+// The pixels of a world polyline in the bitmap: each vertex through the axes and the
+// shift from control to bitmap pixels. A vertex on the pixel of the one before is left
+// out: the segment between them adds no pixel to the line.
+PixelLine PixelPolyline(const TContourPolyline& line, const ContourAxis& xAxis,
+                        const ContourAxis& yAxis, int shiftX, int shiftY);
+
+// Draws the lines of every level onto the canvas with the style (a level without a
+// colour takes the pen's). The canvas's pen, brush, font and text alignment are as
+// before afterwards.
+void DrawContourLines(vcl::TCanvas& canvas, std::span<const TContourLevelLines> levels,
+                      const ContourAxis& xAxis, const ContourAxis& yAxis, int shiftX, int shiftY,
+                      const ContourLineStyle& style);
+
+} // namespace kvt::detail

@@ -1,0 +1,38 @@
+#pragma once
+// Tracing of contour lines over the pivot grid: marching squares with linear
+// interpolation along the cell edges, the segments of every level joined into
+// polylines (components/chart/contour_lines.h states the rules the lines follow).
+//
+// The tracer reads only the grid the estimation pass filled; it never asks for z again.
+// All levels are traced in one sweep over the grid: every pivot is placed between two
+// neighbouring levels once, so a cell that no level crosses costs a few comparisons
+// whatever the number of levels.
+//
+// Internal to the chart library.
+
+#include "components/chart/contour_lines.h"
+#include "components/chart/detail/contour_render.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace kvt::detail {
+
+// The most line segments one tracing produces. Data that crosses the levels more often
+// (noise under thousands of levels) keeps the lower levels whose segments fit and
+// leaves the higher ones without lines, so that the work and the memory stay bounded.
+inline constexpr std::size_t kMaxContourSegments = std::size_t{1} << 22;
+
+// Whether the mask byte of a pivot hides it from the lines (the cell pass leaves such
+// pivots out too): every value but 0 (rendered) and 255 (rendered and inverted).
+inline bool MaskHidesPivot(std::uint8_t mask) {
+    return mask != 0 && mask != 255;
+}
+
+// The lines of every level, in the order of `levels` (a level may appear twice; a level
+// that is NaN or infinite has no lines). Nothing for a grid that is not Drawable.
+std::vector<TContourLevelLines> TraceContourLines(const ContourGrid& grid,
+                                                  std::span<const double> levels);
+
+} // namespace kvt::detail
