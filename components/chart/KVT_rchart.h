@@ -26,6 +26,7 @@
 //   chart_mouse.cpp         mouse messages, bands (zoom windows, rubber band, selection
 //                           rectangle), cursor
 //   chart_mouse_drag.cpp    pans, zoom drag, crosshair and label dragging, mouse trace
+//   chart_mouse_wheel.cpp   zoom about a point, by the wheel or by a program
 //
 // Geometry. W x H is the control's size, ML, MR, MT, MB its margins and SW the shadow
 // width. The data area covers the control pixels x = ML .. W - MR - SW and
@@ -645,6 +646,19 @@ public:
     void SetPanGridOffsX(double value) { panGridOffsX_ = value; }
     double PanGridOffsY() const { return panGridOffsY_; } // 0
     void SetPanGridOffsY(double value) { panGridOffsY_ = value; }
+    // The zoom of one wheel notch over the chart; 0 (off) at first. A finite value > 0
+    // other than 1 turns it on: a notch up zooms in by that factor (a notch down out)
+    // about the world point under the mouse, through ZoomAbout; anything else is
+    // stored as 0. While off, the wheel is left to the platform (and the parent).
+    double WheelZoomFactor() const { return wheelZoomFactor_; }
+    void SetWheelZoomFactor(double value);
+    // Zooms the layers of MouseLayers by factor about the world point at control pixel
+    // (x, y), clamped into the data area: each range end's distance to that point is
+    // divided by factor (on a logarithmic axis the distance of the logarithms), so the
+    // point stays under its pixel; factor > 1 zooms in. The new ranges go through
+    // ApplyLayerRange (MinRange, joint layers; painting suppressed meanwhile), then
+    // OnZoomPan is raised once. A factor that is not finite, not > 0, or 1 does nothing.
+    void ZoomAbout(int x, int y, double factor);
     // Layers that follow pan and zoom gestures: layer 1 only. Outside 1..16 false.
     bool MouseLayers(int layer) const;
     void SetMouseLayers(int layer, bool value);
@@ -753,6 +767,10 @@ protected:
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     // Marks the double click so that the press that follows it is swallowed.
     void DblClick() override;
+    // A notch the platform's handling (OnMouseWheelUp / OnMouseWheelDown) leaves
+    // unhandled zooms by WheelZoomFactor about the mouse when that is on.
+    bool DoMouseWheelUp(vcl::TShiftState shift, vcl::TPoint mousePos) override;
+    bool DoMouseWheelDown(vcl::TShiftState shift, vcl::TPoint mousePos) override;
 
     // Mouse state kept between mouse messages; all cleared at construction.
     struct LayerDragStart {
@@ -944,6 +962,7 @@ private:
     double panGridDy_{};
     double panGridOffsX_{};
     double panGridOffsY_{};
+    double wheelZoomFactor_{};
     std::vector<TMouseTraceRec> mouseTrace_;
 
     TRenderEvent onScalesRendered_;

@@ -110,6 +110,7 @@ void TCustomRChart::SetDefaults() {
     panGridDy_ = 1.0;
     panGridOffsX_ = 0.0;
     panGridOffsY_ = 0.0;
+    wheelZoomFactor_ = 0.0;
 
     caption_.clear();
     captionTrim_ = 100;
