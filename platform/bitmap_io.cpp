@@ -1,17 +1,22 @@
-// TBitmap::LoadFromFile and TBitmap::SaveToFile: reading a picture file, recognising its
-// format, refusing oversized pictures, and handing the bytes to the format's reader;
-// writing PNG.
+// TBitmap::LoadFromFile and TBitmap::SaveToFile: reading a picture file (a regular file
+// only; its head first, then no more than a picture of the size it declares can need),
+// recognising its format, refusing oversized pictures, and handing the bytes to the
+// format's reader; writing PNG.
 
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 
 #include "platform/detail/picture_codecs.h"
+#include "platform/detail/picture_header.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -31,76 +36,73 @@ std::string Quoted(const std::string& fileName) {
     throw EInvalidGraphic("Picture file " + Quoted(fileName) + " " + what);
 }
 
-Bytes ReadWholeFile(const std::string& fileName) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec))
-        throw EInvalidGraphic("Cannot open picture file " + Quoted(fileName) +
-                              ": it is a directory");
-    errno = 0;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        const std::string reason = errno != 0 ? std::strerror(errno) : "cannot be read";
-        throw EInvalidGraphic("Cannot open picture file " + Quoted(fileName) + ": " + reason);
+// An open picture file: regular files only, so that a name pointing at a device
+// (/dev/zero), a FIFO or a socket can neither hang the open nor feed bytes for ever.
+class PictureFile {
+public:
+    explicit PictureFile(const std::string& fileName) : name_(fileName) {
+        // Without O_NONBLOCK opening a FIFO would wait for a writer; on a regular file
+        // the flag changes nothing.
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) CannotOpen(std::strerror(errno));
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) CannotOpen(std::strerror(errno));
+        if (S_ISDIR(info.st_mode)) CannotOpen("it is a directory");
+        if (!S_ISREG(info.st_mode)) CannotOpen("it is not a regular file");
+        size_ = info.st_size;
     }
-    Bytes data;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        data.insert(data.end(), buffer, buffer + in.gcount());
-    if (in.bad()) throw EInvalidGraphic("Cannot read picture file " + Quoted(fileName));
-    return data;
-}
+    ~PictureFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
 
-enum class Format {
-    Unknown,
-    Bmp,
-    Png,
-    Jpeg,
-    Gif
+    // Appends bytes to `data` until it holds `upTo` bytes or the file ends.
+    void ReadInto(Bytes& data, std::int64_t upTo) {
+        const auto want = static_cast<std::size_t>(std::max<std::int64_t>(upTo, 0));
+        if (data.size() >= want) return;
+        // The size fstat reported is a hint only: the file may change while it is read.
+        data.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(
+            size_, static_cast<std::int64_t>(data.size()), static_cast<std::int64_t>(want))));
+        unsigned char buffer[1 << 16];
+        while (data.size() < want) {
+            const std::size_t chunk = std::min(sizeof buffer, want - data.size());
+            const ssize_t got = ::read(fd_, buffer, chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0)
+                throw EInvalidGraphic("Cannot read picture file " + Quoted(name_) + ": " +
+                                      std::strerror(errno));
+            if (got == 0) break;
+            data.insert(data.end(), buffer, buffer + got);
+        }
+    }
+
+private:
+    [[noreturn]] void CannotOpen(const std::string& reason) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        throw EInvalidGraphic("Cannot open picture file " + Quoted(name_) + ": " + reason);
+    }
+
+    std::string name_;
+    int fd_ = -1;
+    std::int64_t size_ = 0;
 };
-
-Format FormatOf(const Bytes& d) {
-    auto starts = [&](std::initializer_list<unsigned char> magic) {
-        if (d.size() < magic.size()) return false;
-        return std::equal(magic.begin(), magic.end(), d.begin());
-    };
-    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return Format::Png;
-    if (starts({0xFF, 0xD8, 0xFF})) return Format::Jpeg;
-    if (starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'}))
-        return Format::Gif;
-    if (starts({'B', 'M'})) return Format::Bmp;
-    return Format::Unknown;
-}
-
-const char* FormatName(Format f) {
-    switch (f) {
-    case Format::Bmp:
-        return "BMP";
-    case Format::Png:
-        return "PNG";
-    case Format::Jpeg:
-        return "JPEG";
-    case Format::Gif:
-        return "GIF";
-    case Format::Unknown:
-        break;
-    }
-    return "picture";
-}
 
 std::atomic<std::int64_t> maxPicturePixels{TBitmap::DefaultMaxPicturePixels};
 
-detail::DecodedPicture Decode(Format format, const Bytes& data,
+detail::DecodedPicture Decode(detail::PictureFormat format, const Bytes& data,
                               const detail::AcceptPictureSize& accept) {
     switch (format) {
-    case Format::Bmp:
+    case detail::PictureFormat::Bmp:
         return detail::ReadBmp(data, accept);
-    case Format::Png:
+    case detail::PictureFormat::Png:
         return detail::ReadPng(data, accept);
-    case Format::Jpeg:
+    case detail::PictureFormat::Jpeg:
         return detail::ReadJpeg(data, accept);
-    case Format::Gif:
+    case detail::PictureFormat::Gif:
         return detail::ReadGif(data, accept);
-    case Format::Unknown:
+    case detail::PictureFormat::Unknown:
         break;
     }
     throw detail::PictureFormatError("unknown format");
@@ -118,13 +120,18 @@ void TBitmap::SetMaxPicturePixels(std::int64_t value) {
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
-    const Bytes data = ReadWholeFile(fileName);
+    PictureFile file(fileName);
+    // The head first: what it declares bounds how much of the file is read.
+    Bytes data;
+    file.ReadInto(data, static_cast<std::int64_t>(detail::kPictureHeadBytes));
     if (data.empty()) Invalid(fileName, "is empty");
-    const Format format = FormatOf(data);
-    if (format == Format::Unknown) Invalid(fileName, "is not a BMP, PNG, JPEG or GIF picture");
-    const std::string kind = std::string(FormatName(format)) + " picture";
+    const detail::PictureHead head = detail::ReadPictureHead(data);
+    if (head.format == detail::PictureFormat::Unknown)
+        Invalid(fileName, "is not a BMP, PNG, JPEG or GIF picture");
+    const std::string kind = std::string(detail::PictureFormatName(head.format)) + " picture";
 
-    // Called by the reader once the header is read, before it allocates the pixels.
+    // Called with the declared size before the rest of the file is read, and by the
+    // reader once its header is read, before it allocates the pixels.
     const std::int64_t limit = MaxPicturePixels();
     const auto accept = [&](std::int64_t width, std::int64_t height) {
         if (width > INT32_MAX || height > INT32_MAX || width * height > limit)
@@ -132,10 +139,21 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
                                   std::to_string(height) + " pixels, more than " +
                                   std::to_string(limit) + ")");
     };
+    if (head.size) accept(head.size->width, head.size->height);
+    // One byte beyond the bound shows that the file goes on past it.
+    const std::int64_t bound =
+        detail::MaxPictureFileBytes(head.format, detail::PixelsToRead(head, limit));
+    file.ReadInto(data, bound + 1);
+    const bool cut = static_cast<std::int64_t>(data.size()) > bound;
+    if (cut) data.resize(static_cast<std::size_t>(bound));
+
     detail::DecodedPicture picture;
     try {
-        picture = Decode(format, data, accept);
+        picture = Decode(head.format, data, accept);
     } catch (const detail::PictureTruncatedError&) {
+        if (cut)
+            Invalid(fileName, "is not a valid " + kind + " (its picture does not end within " +
+                                  std::to_string(bound) + " bytes)");
         Invalid(fileName, "is a truncated " + kind);
     } catch (const detail::PictureFormatError& e) {
         Invalid(fileName, "is not a valid " + kind + " (" + e.what() + ")");

@@ -312,10 +312,14 @@ public:
     TCanvas* Canvas() { return canvas_.get(); }
 
     // Loads a BMP, PNG, JPEG or GIF file (of a GIF, the first image on its screen). A
-    // missing, unreadable or malformed file, or one declaring more pixels than
-    // MaxPicturePixels(), raises EInvalidGraphic and leaves the bitmap unchanged; the size
-    // is checked before any pixel memory is allocated. Running out of memory while
-    // decoding raises EOutOfResources, also leaving the bitmap unchanged.
+    // missing, unreadable or malformed file, anything but a regular file (a directory,
+    // a device, a FIFO), or one declaring more pixels than MaxPicturePixels(), raises
+    // EInvalidGraphic and leaves the bitmap unchanged; the size is checked before the
+    // rest of the file is read and before any pixel memory is allocated. No more of a
+    // file is read than a picture of its declared size can need (16 MiB of metadata
+    // and the format's worst case per pixel); a JPEG whose data ends before its picture
+    // does is refused as truncated, not filled up. Running out of memory while decoding
+    // raises EOutOfResources, also leaving the bitmap unchanged.
     void LoadFromFile(const std::string& fileName);
     // The largest picture LoadFromFile accepts, as width x height: at the start
     // DefaultMaxPicturePixels, 8192 x 8192 = 64 Mi pixels (256 MiB as a bitmap).

@@ -21,6 +21,7 @@ struct JpegErrors {
     jpeg_error_mgr manager; // first, so that cinfo->err points at the whole struct
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX] = {};
+    bool endsEarly = false; // the data ran out before the picture did
 };
 
 [[noreturn]] void OnJpegError(j_common_ptr cinfo) {
@@ -30,9 +31,15 @@ struct JpegErrors {
 }
 
 // Warnings mostly concern damage the decoder works around, as other viewers do. Data
-// that runs out is the exception: libjpeg would make up the rest of the picture.
+// that runs out is the exception, at the end of the file or at a marker within a scan:
+// libjpeg would make up the rest of the picture, however large its header says it is
+// (a few kilobytes declaring 64 million pixels would decode as that many grey ones).
 void OnJpegMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnJpegError(cinfo);
+    if (level >= 0) return;
+    const int code = cinfo->err->msg_code;
+    if (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER) return;
+    reinterpret_cast<JpegErrors*>(cinfo->err)->endsEarly = true;
+    OnJpegError(cinfo);
 }
 
 // A progressive file may repeat scans over the whole picture as often as it likes, each
@@ -93,17 +100,23 @@ bool GuardedReadHeader(jpeg_decompress_struct* cinfo, std::jmp_buf* jump,
     return true;
 }
 
-bool GuardedDecode(jpeg_decompress_struct* cinfo, std::jmp_buf* jump, std::uint32_t* pixels) {
+bool GuardedStart(jpeg_decompress_struct* cinfo, std::jmp_buf* jump) {
     if (setjmp(*jump)) return false;
     jpeg_start_decompress(cinfo);
     if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
         cinfo->output_components != 4)
         ERREXIT(cinfo, JERR_NOTIMPL);
-    while (cinfo->output_scanline < cinfo->output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + std::size_t{cinfo->output_scanline} *
-                                                               cinfo->output_width);
-        jpeg_read_scanlines(cinfo, &row, 1);
-    }
+    return true;
+}
+
+bool GuardedReadRow(jpeg_decompress_struct* cinfo, std::jmp_buf* jump, JSAMPROW row) {
+    if (setjmp(*jump)) return false;
+    jpeg_read_scanlines(cinfo, &row, 1);
+    return true;
+}
+
+bool GuardedFinish(jpeg_decompress_struct* cinfo, std::jmp_buf* jump) {
+    if (setjmp(*jump)) return false;
     jpeg_finish_decompress(cinfo);
     return true;
 }
@@ -130,18 +143,32 @@ DecodedPicture ReadJpeg(const PictureBytes& file, const AcceptPictureSize& accep
 
     const int width = static_cast<int>(reader.cinfo.image_width);
     const int height = static_cast<int>(reader.cinfo.image_height);
-    DecodedPicture picture{width, height,
-                           std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
-    if (!GuardedDecode(&reader.cinfo, &reader.errors.jump, picture.pixels.data()))
+    auto failed = [&] {
+        if (reader.errors.endsEarly) throw PictureTruncatedError();
         throw PictureFormatError(reader.errors.message);
+    };
+    if (!GuardedStart(&reader.cinfo, &reader.errors.jump)) failed();
 
+    // Each row is decoded into a buffer of its own and converted while it is appended,
+    // so the picture's memory is written once, and only as far as the data goes: a
+    // file whose data ends early fails before it has touched the rest.
     const bool cmyk = reader.cinfo.out_color_space == JCS_CMYK;
     const bool inverted = reader.cinfo.saw_Adobe_marker;
-    for (std::uint32_t& p : picture.pixels) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&p);
-        p = cmyk ? CmykToPixel(b, inverted)
-                 : (std::uint32_t{b[0]} << 16) | (std::uint32_t{b[1]} << 8) | b[2];
+    DecodedPicture picture{width, height, {}};
+    picture.pixels.reserve(std::size_t(width) * std::size_t(height));
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        if (!GuardedReadRow(&reader.cinfo, &reader.errors.jump,
+                            reinterpret_cast<JSAMPROW>(row.data())))
+            failed();
+        for (const std::uint32_t& p : row) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&p);
+            picture.pixels.push_back(cmyk ? CmykToPixel(b, inverted)
+                                          : (std::uint32_t{b[0]} << 16) |
+                                                (std::uint32_t{b[1]} << 8) | b[2]);
+        }
     }
+    if (!GuardedFinish(&reader.cinfo, &reader.errors.jump)) failed();
     return picture;
 }
 

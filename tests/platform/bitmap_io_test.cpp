@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +293,97 @@ TEST(BitmapLoad, CoreHeaderHeightAbove32767IsUnsigned) {
     EXPECT_THROW(
         b.LoadFromFile(WriteBytes("core-tall-cut.bmp", CoreHeaderBmp(3, 65534, 2)).string()),
         vcl::EInvalidGraphic);
+    EXPECT_EQ(b.Width(), 2);
+}
+
+// Only regular files are read: a device or a FIFO would never end (or, for a FIFO
+// without a writer, never open).
+TEST(BitmapLoad, NonRegularFilesAreRefusedWithoutReadingThem) {
+    fs::create_directories(kOutput);
+    const fs::path fifo = kOutput / "picture.fifo";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    for (const std::string& path : {std::string("/dev/zero"), fifo.string()}) {
+        TBitmap b;
+        Mark(b);
+        try {
+            b.LoadFromFile(path);
+            ADD_FAILURE() << "no exception for " << path;
+        } catch (const vcl::EInvalidGraphic& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot open picture file \"" + path + "\": it is not a regular file");
+        }
+        EXPECT_EQ(b.Width(), 2) << path;
+    }
+    fs::remove(fifo);
+}
+
+// A 3 x 2 BMP of 24 bits whose pixels start `pixelsAt` bytes into the file.
+std::vector<char> BmpWithPixelsAt(std::uint32_t pixelsAt) {
+    std::vector<char> b(pixelsAt, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(10, pixelsAt);
+    put32(14, 40); // header size
+    put32(18, 3);
+    put32(22, 2);
+    put32(26, 1 | (24 << 16)); // planes, bits per pixel
+    const std::vector<char> rows(2 * 12, static_cast<char>(0x40));
+    b.insert(b.end(), rows.begin(), rows.end());
+    return b;
+}
+
+// What a picture's header declares bounds how much of its file is read: the headers and
+// metadata allowance plus what its pixels can need. Pixels that start a megabyte in are
+// found; pixels beyond the allowance are not, and the file is not read that far.
+TEST(BitmapLoad, ReadingStopsWhereAPictureOfTheDeclaredSizeMustHaveEnded) {
+    TBitmap b;
+    b.LoadFromFile(WriteBytes("far-pixels.bmp", BmpWithPixelsAt(1 << 20)).string());
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.ScanLine(1)[2], 0x404040u);
+    const std::uint32_t beyond = (16u << 20) + 1000;
+    const fs::path path = WriteBytes("too-far-pixels.bmp", BmpWithPixelsAt(beyond));
+    Mark(b);
+    try {
+        b.LoadFromFile(path.string());
+        ADD_FAILURE() << "no exception";
+    } catch (const vcl::EInvalidGraphic& e) {
+        EXPECT_NE(std::string(e.what()).find("is not a valid BMP picture (its picture does not "
+                                             "end within 16777240 bytes)"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(b.Width(), 2);
+}
+
+// A JPEG whose frame header declares more rows and columns than its scan holds: the
+// scan data ends at the end-of-image marker, where the decoder would make up every
+// pixel still missing (a few kilobytes declaring 53639 x 1196 pixels decoded as 64
+// million grey ones). It is refused as truncated.
+TEST(BitmapLoad, JpegWhoseScanEndsBeforeItsPictureIsRefused) {
+    std::vector<char> bytes = ReadBytes(kImages / "solid.jpg");
+    std::size_t at = 2;
+    while (at + 9 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) != 0xC0)
+        at += 2 + (static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                   static_cast<unsigned char>(bytes[at + 3]));
+    ASSERT_LT(at + 9, bytes.size()) << "no baseline frame header";
+    bytes[at + 5] = 0; // height 200, width 300 instead of 8 x 8
+    bytes[at + 6] = static_cast<char>(200);
+    bytes[at + 7] = 1;
+    bytes[at + 8] = 44;
+    TBitmap b;
+    Mark(b);
+    try {
+        b.LoadFromFile(WriteBytes("short-scan.jpg", bytes).string());
+        ADD_FAILURE() << "loaded as " << b.Width() << " x " << b.Height();
+    } catch (const vcl::EInvalidGraphic& e) {
+        EXPECT_NE(std::string(e.what()).find("is a truncated JPEG picture"), std::string::npos)
+            << e.what();
+    }
     EXPECT_EQ(b.Width(), 2);
 }
 
