@@ -729,6 +729,27 @@ public:
     int DialogCode() const override { return vcl::DLGC_WANTARROWS | vcl::DLGC_WANTTAB; }
 
 protected:
+    // A batch of changes with painting suppressed. Finish hands the saved state back
+    // through SuppressPaint (lifting the suppression paints once); a batch left by an
+    // exception gets the saved flag back without painting (the data marked dirty), so
+    // that no error leaves the chart unable to paint. A quiet batch sets and restores
+    // the flag by plain assignment on every path.
+    class PaintBatch {
+    public:
+        enum Kind { kThroughSuppressPaint, kQuiet };
+        explicit PaintBatch(TCustomRChart& chart, Kind kind = kThroughSuppressPaint);
+        ~PaintBatch();
+        PaintBatch(const PaintBatch&) = delete;
+        PaintBatch& operator=(const PaintBatch&) = delete;
+        void Finish();
+
+    private:
+        TCustomRChart& chart_;
+        Kind kind_;
+        bool saved_;
+        bool finished_ = false;
+    };
+
     void AssignTo(vcl::TPersistent* dest) const override;
     void Loaded() override;
     // A chart paints once its window exists.

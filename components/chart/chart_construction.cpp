@@ -257,8 +257,7 @@ void TCustomRChart::SetDefaults() {
 }
 
 void TCustomRChart::ApplyLayoutPreset0() {
-    const bool saved = paintSuppressed_;
-    SuppressPaint(true);
+    PaintBatch batch(*this);
     SetMarginLeft(50);
     SetMarginRight(20);
     SetMarginTop(20);
@@ -311,7 +310,7 @@ void TCustomRChart::ApplyLayoutPreset0() {
         SyncScale(l.scaleX, l.propsX.get());
     for (Layer& l : layers_)
         SyncScale(l.scaleY, l.propsY.get());
-    SuppressPaint(saved);
+    batch.Finish();
 }
 
 void TCustomRChart::RouteScaleEvents(TScale& scale) {

@@ -219,8 +219,7 @@ void TCustomRChart::SetLayerRange(int layer, long double xLow, long double yLow,
 void TCustomRChart::ApplyLayerRange(int layer, long double xLow, long double yLow,
                                     long double xHigh, long double yHigh) {
     if (layer < 1 || layer > kChartLayers) return;
-    const bool saved = paintSuppressed_;
-    SuppressPaint(true);
+    PaintBatch batch(*this);
     const TJointLayers& joints = *jointLayers_;
     const Layer& own = layers_[layer - 1];
     // An axis controlled by another layer keeps its range.
@@ -245,7 +244,7 @@ void TCustomRChart::ApplyLayerRange(int layer, long double xLow, long double yLo
         StoreLayerRange(m, xSource.propsX->RangeLow(), ySource.propsY->RangeLow(),
                         xSource.propsX->RangeHigh(), ySource.propsY->RangeHigh());
     }
-    SuppressPaint(saved);
+    batch.Finish();
 }
 
 void TCustomRChart::StoreLayerRange(int layer, long double xLow, long double yLow,
@@ -356,8 +355,7 @@ void TCustomRChart::PlaceScaleAlongData(TScale* scale, bool xAxis) {
 
 void TCustomRChart::SyncAllScales() {
     if (defaultsRunning_) return;
-    const bool saved = paintSuppressed_;
-    SuppressPaint(true);
+    PaintBatch batch(*this);
     for (Layer& l : layers_)
         SyncScale(l.scaleX, l.propsX.get());
     for (Layer& l : layers_)
@@ -368,7 +366,7 @@ void TCustomRChart::SyncAllScales() {
                         l.propsY->RangeHigh());
     }
     // Lifting the suppression paints; a chart that stays suppressed does not.
-    SuppressPaint(saved);
+    batch.Finish();
 }
 
 // ===================================================================================
@@ -422,8 +420,8 @@ void TCustomRChart::SetIsometric(bool value) {
 }
 
 void TCustomRChart::SetBounds(int left, int top, int width, int height) {
-    const bool saved = paintSuppressed_;
-    paintSuppressed_ = true;
+    // The previous state comes back by plain assignment, without a repaint.
+    PaintBatch batch(*this, PaintBatch::kQuiet);
     // The data area keeps at least 81 x 21 pixels.
     height = vcl::IntClamped(std::max<std::int64_t>(height, std::int64_t{marginTop_} +
                                                                 marginBottom_ + shadowWidth_ + 20));
@@ -443,7 +441,7 @@ void TCustomRChart::SetBounds(int left, int top, int width, int height) {
     }
     vcl::TCustomControl::SetBounds(left, top, width, height);
     UpdateTransforms();
-    paintSuppressed_ = saved;
+    batch.Finish();
 }
 
 } // namespace kvt

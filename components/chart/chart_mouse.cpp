@@ -178,8 +178,7 @@ void TCustomRChart::FinishBand(vcl::TMouseButton button) {
     const vcl::TPoint start = mouseState_.bandStart;
     const vcl::TPoint end = mouseState_.bandEnd;
     if (start.X == end.X || start.Y == end.Y) return;
-    const bool saved = paintSuppressed_;
-    SuppressPaint(true);
+    PaintBatch batch(*this);
     for (int layer = 1; layer <= kChartLayers; ++layer) {
         if (!MouseLayers(layer)) continue;
         double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
@@ -201,7 +200,7 @@ void TCustomRChart::FinishBand(vcl::TMouseButton button) {
         }
     }
     if (onZoomPan_) onZoomPan_(this);
-    SuppressPaint(saved);
+    batch.Finish();
 }
 
 // ===================================================================================

@@ -56,8 +56,7 @@ void TCustomRChart::PanStep(int x, int y) {
     const long double dh = std::int64_t{DataBottom()} - marginTop_;
     // Pixel differences in extended precision: the start may lie anywhere.
     const long double xw = x, yw = y;
-    const bool saved = paintSuppressed_;
-    SuppressPaint(true);
+    PaintBatch batch(*this);
     for (int layer = 1; layer <= kChartLayers; ++layer) {
         if (!MouseLayers(layer)) continue;
         const LayerDragStart& s = mouseState_.dragStart[layer - 1];
@@ -109,13 +108,12 @@ void TCustomRChart::PanStep(int x, int y) {
         }
         ApplyLayerRange(layer, xLow, yLow, xHigh, yHigh);
     }
-    SuppressPaint(saved);
+    batch.Finish();
     if (onZoomPan_) onZoomPan_(this);
 }
 
 void TCustomRChart::ZoomDragStep(int x, int y) {
-    const bool saved = paintSuppressed_;
-    SuppressPaint(true);
+    PaintBatch batch(*this);
     for (int layer = 1; layer <= kChartLayers; ++layer) {
         if (!MouseLayers(layer)) continue;
         const LayerDragStart& s = mouseState_.dragStart[layer - 1];
@@ -129,7 +127,7 @@ void TCustomRChart::ZoomDragStep(int x, int y) {
         const long double yHalf = (static_cast<long double>(s.yHigh) - s.yLow) * fy / 2;
         ApplyLayerRange(layer, xMid - xHalf, yMid - yHalf, xMid + xHalf, yMid + yHalf);
     }
-    SuppressPaint(saved);
+    batch.Finish();
     if (onZoomPan_) onZoomPan_(this);
 }
 

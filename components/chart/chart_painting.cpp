@@ -170,6 +170,28 @@ void TCustomRChart::SuppressPaint(bool value) {
     if (!value) Paint();
 }
 
+TCustomRChart::PaintBatch::PaintBatch(TCustomRChart& chart, Kind kind)
+    : chart_(chart), kind_(kind), saved_(chart.paintSuppressed_) {
+    if (kind_ == kQuiet)
+        chart_.paintSuppressed_ = true;
+    else
+        chart_.SuppressPaint(true);
+}
+
+TCustomRChart::PaintBatch::~PaintBatch() {
+    if (finished_) return;
+    if (kind_ == kThroughSuppressPaint && !saved_) chart_.dataDirty_ = true;
+    chart_.paintSuppressed_ = saved_;
+}
+
+void TCustomRChart::PaintBatch::Finish() {
+    finished_ = true;
+    if (kind_ == kQuiet)
+        chart_.paintSuppressed_ = saved_;
+    else
+        chart_.SuppressPaint(saved_);
+}
+
 // ===================================================================================
 // Pipeline
 // ===================================================================================
@@ -260,7 +282,12 @@ void TCustomRChart::DrawSurroundImpl(vcl::TCanvas* canvas, bool keepDataArea) {
     KeepPointSizeOnPrinter(canvas, Font()->Size());
     DrawCaption(canvas);
 
-    UpdateTransforms();
+    // A paint never raises: an axis whose range has no logarithm (only reachable by
+    // copying axis properties without their checks) keeps its last mapping.
+    try {
+        UpdateTransforms();
+    } catch (const EKVTRChartError&) {
+    }
     // Every change of an axis re-synchronises its scale at once; a scale that is and
     // stays hidden paints nothing, so it is not synchronised again here.
     for (Layer& l : layers_) {

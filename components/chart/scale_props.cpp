@@ -77,11 +77,24 @@ void TScaleProps::SetFont(const vcl::TFont* value) {
 }
 
 void TScaleProps::SetLogarithmic(bool value) {
+    const bool before = logarithmic_;
     if (!value)
         logarithmic_ = false;
     else if (LogarithmicAccepted(loading_, rangeLow_, rangeHigh_, labelType_))
         logarithmic_ = true;
-    Changed();
+    try {
+        Changed();
+    } catch (...) {
+        // The owner refused the new state (a switch accepted without checks while the
+        // loading flag is set, over a range with an end <= 0): the old value comes back,
+        // and the owner is told again so that it returns to its state of before.
+        logarithmic_ = before;
+        try {
+            Changed();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void TScaleProps::SetLabelType(TFigType value) {

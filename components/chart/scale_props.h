@@ -71,7 +71,9 @@ public:
     const vcl::TFont* Font() const { return font_.get(); }
     void SetFont(const vcl::TFont* value);
     // False is always stored. True only while loading, or when both range ends are at
-    // least 1e-100 and LabelType is not ftDateTime. Notifies in every case.
+    // least 1e-100 and LabelType is not ftDateTime. Notifies in every case. When the
+    // notification raises (the owning chart refuses the axis), the old value is put back
+    // and notified before the error goes on to the caller.
     bool Logarithmic() const { return logarithmic_; }
     void SetLogarithmic(bool value);
     // ftDateTime also switches Logarithmic off, ftTime sets DecPlaces to 4.

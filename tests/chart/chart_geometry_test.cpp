@@ -220,6 +220,77 @@ TEST(ChartGeometryTest, LogarithmicAxisWithNonPositiveEndRaisesTheChartError) {
     }
 }
 
+// The setter that raises leaves the chart as it was: the axis stays linear, its scale
+// too, the transforms are those of before, and painting is not left suppressed.
+TEST(ChartGeometryTest, RaisingLogarithmicSetterLeavesTheChartAsBeforeAndPaintingOn) {
+    for (const bool xAxis : {true, false}) {
+        auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+        chart->SetLayerRange(1, -5, -5, 5, 5);
+        int paints = 0;
+        chart->SetOnDataRendered([&](TObject*, vcl::TCanvas*, int, int) { ++paints; });
+        int px = 0, py = 0;
+        chart->WorldToPixel(1, 2, 2, px, py);
+        TScaleProps& axis = xAxis ? static_cast<TScaleProps&>(*chart->ScaleX())
+                                  : static_cast<TScaleProps&>(*chart->ScaleY());
+        EXPECT_THROW(axis.SetLogarithmic(true), EKVTRChartError) << xAxis;
+        EXPECT_FALSE(axis.Logarithmic()) << xAxis;
+        EXPECT_FALSE(chart->InternalScaleX(1)->Logarithmic()) << xAxis;
+        EXPECT_FALSE(chart->InternalScaleY(1)->Logarithmic()) << xAxis;
+        EXPECT_FALSE(chart->PaintSuppressed()) << xAxis;
+        int qx = 0, qy = 0;
+        chart->WorldToPixel(1, 2, 2, qx, qy);
+        EXPECT_EQ(qx, px) << xAxis;
+        EXPECT_EQ(qy, py) << xAxis;
+        paints = 0;
+        chart->SuppressPaint(true);
+        EXPECT_NO_THROW(chart->SuppressPaint(false)) << xAxis;
+        EXPECT_EQ(paints, 1) << xAxis;
+        // The chart goes on working: a logarithmic axis over a positive range.
+        chart->SetLayerRange(1, 1, 1, 100, 100);
+        EXPECT_NO_THROW(axis.SetLogarithmic(true)) << xAxis;
+        EXPECT_TRUE(axis.Logarithmic()) << xAxis;
+    }
+}
+
+// A logarithmic axis over non-positive values reached without a setter (a copy of axis
+// properties) makes painting draw with the last valid mapping instead of raising.
+TEST(ChartGeometryTest, PaintNeverRaisesForALogarithmicAxisOverNonPositiveValues) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, -5, -5, 5, 5);
+    TScalePropsHoriz broken;
+    broken.Assign(chart->ScaleX());
+    broken.SetLogarithmic(true); // its own loading flag is set: accepted without checks
+    ASSERT_TRUE(broken.Logarithmic());
+    chart->ScaleX()->Assign(&broken);
+    int paints = 0;
+    chart->SetOnDataRendered([&](TObject*, vcl::TCanvas*, int, int) { ++paints; });
+    EXPECT_NO_THROW(chart->Paint());
+    chart->SuppressPaint(true);
+    EXPECT_NO_THROW(chart->SuppressPaint(false));
+    EXPECT_EQ(paints, 2);
+    EXPECT_FALSE(chart->PaintSuppressed());
+}
+
+// The range is applied with painting suppressed, and lifting the suppression paints;
+// RepaintOnChange adds the setter's own paint. A suppressed chart does not paint.
+TEST(ChartGeometryTest, SetLayerRangePaintsOnLiftingTheSuppressionAndOnceMoreWithRepaintOnChange) {
+    struct Case {
+        bool repaintOnChange, suppressed;
+        int paints;
+    } const cases[] = {{false, false, 1}, {true, false, 2}, {true, true, 0}, {false, true, 0}};
+    for (const Case& c : cases) {
+        auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+        chart->SetRepaintOnChange(c.repaintOnChange);
+        if (c.suppressed) chart->SuppressPaint(true);
+        int paints = 0;
+        chart->SetOnDataRendered([&](TObject*, vcl::TCanvas*, int, int) { ++paints; });
+        chart->SetLayerRange(1, 0, 0, 7, 7);
+        EXPECT_EQ(paints, c.paints) << c.repaintOnChange << c.suppressed;
+        EXPECT_EQ(chart->ScaleX()->RangeHigh(), 7);
+        EXPECT_EQ(chart->PaintSuppressed(), c.suppressed);
+    }
+}
+
 TEST(ChartGeometryTest, IsometricYRangeFollowsTheXRangeAboutItsMiddle) {
     auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
     // Data area 331 x 241; the screen's aspect is 1:1.
