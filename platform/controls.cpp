@@ -244,9 +244,7 @@ TBitmap* TControl::Surface() {
 }
 
 TCanvas* TControl::Canvas() {
-    TCanvas* canvas = Surface()->Canvas();
-    PresentSurface();
-    return canvas;
+    return Surface()->Canvas();
 }
 
 void TControl::Invalidate() {
@@ -255,10 +253,9 @@ void TControl::Invalidate() {
 
 void TControl::Repaint() {
     Paint();
-    PresentSurface();
 }
 
-void TControl::PresentSurface() {
+void TControl::HandOver() {
     if (THost* host = HostToTell()) host->PresentControl(this);
     InvalidateTransparentChildren();
 }
@@ -294,7 +291,6 @@ void TControl::PaintParentBackground() {
                             surface->ScanLine(y) + x0);
     }
     surface->Canvas()->PixelsChanged({0, 0, width, height});
-    PresentSurface();
 }
 
 void TControl::MouseButtonDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -239,12 +239,13 @@ class TPopupMenu;
 // in it.
 //
 // Painting: Paint draws the whole control into Canvas(), the canvas of the surface
-// bitmap. Components call Paint directly whenever they change; Invalidate asks the
-// host to call it later instead; Repaint paints at once and has the host show the
-// result. Asking for Canvas() tells the host that the surface is being drawn, so that it
-// shows the new picture once the current message is done. The surface is allocated on
-// first use of Canvas() or Surface(), so a control that only ever draws into other
-// canvases (an embedded helper) holds no pixels.
+// bitmap, and ends with one HandOver, which gives the new picture to the host. Drawing
+// into Canvas() tells nobody anything, so a paint can be composed, read back or drawn
+// into another canvas without reaching the screen; only HandOver does. Components call
+// Paint directly whenever they change; Invalidate asks the host to call it later
+// instead; Repaint is Paint at once. The surface is allocated on first use of Canvas()
+// or Surface(), so a control that only ever draws into other canvases (an embedded
+// helper) holds no pixels.
 //
 // Every surface is an opaque picture: a host shows it as it is, over its parent's. A
 // transparent control therefore starts its Paint with PaintParentBackground, which fills
@@ -351,9 +352,8 @@ public:
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool value);
 
-    // The surface bitmap, Width x Height pixels, and its canvas. Canvas() also tells the
-    // host that the surface is being drawn (THost::PresentControl); Surface() does not,
-    // so a host reads the pixels through it.
+    // The surface bitmap, Width x Height pixels, and its canvas. Neither tells the host
+    // anything (HandOver does), so a host reads the pixels through either.
     TBitmap* Surface();
     TCanvas* Canvas();
     bool SurfaceAllocated() const { return surface_ != nullptr; }
@@ -424,11 +424,13 @@ public:
     // EOutOfResources is raised.
     virtual void SetBounds(int left, int top, int width, int height);
 
-    // Draws the control into Canvas(). The default draws nothing.
-    virtual void Paint() {}
-    // Asks the host to repaint the control later (Paint, then show the surface).
+    // Draws the control into Canvas() and ends with HandOver. The default draws nothing
+    // and hands the surface over as it is. A paint that returns early (an invisible or
+    // suppressed control) draws nothing and hands nothing over.
+    virtual void Paint() { HandOver(); }
+    // Asks the host to repaint the control later (Paint, which hands the picture over).
     void Invalidate();
-    // Paints now and has the host show the surface.
+    // Paints now.
     void Repaint();
 
     // --- messages (called by the host) -------------------------------------------------
@@ -497,6 +499,12 @@ protected:
     // (THost::ControlChanged); nothing for an embedded control.
     void TellHostChanged();
 
+    // The last step of every paint, and of any drawing into Canvas() outside Paint:
+    // gives the surface's new picture to the host (THost::PresentControl), which shows
+    // it once it can, and repaints the transparent children that show it through.
+    // Nothing reaches a host from an embedded control.
+    void HandOver();
+
     // The size of the non-client frame (a form's borders and caption bar): the client
     // area is that much narrower and lower than the control. Default 0 x 0.
     void SetNonClientSize(int width, int height);
@@ -515,9 +523,6 @@ private:
     // The current host, remembered as one this control has told about itself; nullptr
     // for an embedded control, which tells no host anything.
     THost* HostToTell();
-    // Has the host show the surface, and repaints the transparent children that show
-    // it through.
-    void PresentSurface();
     void InvalidateTransparentChildren();
     // Tells every host this control has told about itself (those that still exist)
     // that it leaves them; destroyed says why.

@@ -97,12 +97,14 @@ void TPanel::Paint() {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(rect);
-    if (caption_.empty()) return;
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Font()->Assign(Font());
-    const TSize extent = canvas->TextExtent(caption_);
-    canvas->TextOut((rect.Left + rect.Right - extent.cx) / 2,
-                    (rect.Top + rect.Bottom - extent.cy) / 2, caption_);
+    if (!caption_.empty()) {
+        canvas->Brush()->SetStyle(bsClear);
+        canvas->Font()->Assign(Font());
+        const TSize extent = canvas->TextExtent(caption_);
+        canvas->TextOut((rect.Left + rect.Right - extent.cx) / 2,
+                        (rect.Top + rect.Bottom - extent.cy) / 2, caption_);
+    }
+    HandOver();
 }
 
 } // namespace vcl

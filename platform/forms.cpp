@@ -33,6 +33,7 @@ void TForm::Paint() {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(ClientRect());
+    HandOver();
 }
 
 TForm* GetParentForm(const TControl* control) {

@@ -65,6 +65,7 @@ void SetHost(THost* host) {
 
 void TNullHost::ProcessMessages() {
     ++processMessagesCount_;
+    ShowWaitingPictures();
     if (onProcessMessages_) {
         // A copy, so that the handler may replace itself.
         const auto handler = onProcessMessages_;
@@ -196,12 +197,29 @@ int TNullHost::RunPendingRepaints() {
         throw;
     }
     repaintRound_ = nullptr;
+    ShowWaitingPictures();
     return repainted;
+}
+
+void TNullHost::PresentControl(TControl* control) {
+    ++presentCounts_[control];
+    waiting_.insert(control);
+}
+
+void TNullHost::ShowWaitingPictures() {
+    for (const TControl* control : waiting_)
+        ++showCounts_[control];
+    waiting_.clear();
 }
 
 int TNullHost::PresentCount(const TControl* control) const {
     const auto it = presentCounts_.find(control);
     return it == presentCounts_.end() ? 0 : it->second;
+}
+
+int TNullHost::ShowCount(const TControl* control) const {
+    const auto it = showCounts_.find(control);
+    return it == showCounts_.end() ? 0 : it->second;
 }
 
 int TNullHost::ChangeCount(const TControl* control) const {
@@ -213,6 +231,8 @@ void TNullHost::ControlDestroyed(TControl* control) {
     pending_.erase(control);
     if (repaintRound_) repaintRound_->erase(control);
     presentCounts_.erase(control);
+    showCounts_.erase(control);
+    waiting_.erase(control);
     changeCounts_.erase(control);
     if (lastExceptionSender_ == control) lastExceptionSender_ = nullptr;
     if (lastPopupControl_ == control) lastPopupControl_ = nullptr;
@@ -221,6 +241,7 @@ void TNullHost::ControlDestroyed(TControl* control) {
 
 void TNullHost::ControlWithdrawn(TControl* control) {
     pending_.erase(control);
+    waiting_.erase(control);
     if (repaintRound_) repaintRound_->erase(control);
 }
 

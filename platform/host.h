@@ -95,11 +95,13 @@ public:
     // Schedules a repaint of control: later, on the GUI thread, the host calls
     // control->Repaint(). Several requests before that repaint once.
     virtual void InvalidateControl(TControl* control) = 0;
-    // The surface of control is about to get or has got a new picture: show it once
-    // the message being handled now is done (a Qt host calls QWidget::update). Called
-    // by Repaint and whenever a control hands out its Canvas(), so the direct Paint
-    // calls of the components' setters reach the screen too. Must not call back into
-    // the control; to read the pixels, a host uses Surface(), which does not call this.
+    // The hand-over at the end of a paint (TControl::HandOver): the surface of control
+    // holds a new picture. Show it once the host can (a Qt host calls QWidget::update,
+    // which shows it when the messages are next handled); hand-overs that arrive before
+    // then are coalesced, and only the last picture is shown (the direct Paint calls of
+    // the components' setters can hand over many pictures in one message). Must not
+    // call back into the control; to read the pixels, a host uses Surface() or
+    // Canvas(), neither of which calls this.
     virtual void PresentControl(TControl* control) = 0;
     // Bounds, visibility, enabled state, parent or caption (of a form) of control
     // changed.
@@ -161,8 +163,9 @@ public:
     };
 
     // --- messages -----------------------------------------------------------------------
-    // Counts the call and runs the handler set with SetOnProcessMessages (which can
-    // play the part of user input arriving in the middle of a long operation).
+    // Counts the call, shows the pictures handed over so far (ShowCount) and runs the
+    // handler set with SetOnProcessMessages (which can play the part of user input
+    // arriving in the middle of a long operation).
     void ProcessMessages() override;
     int ProcessMessagesCount() const { return processMessagesCount_; }
     void SetOnProcessMessages(std::function<void()> handler) {
@@ -222,11 +225,17 @@ public:
     // children), as a window system would at its next paint; returns how many were
     // repainted. A control invalidated during this round waits for the next call,
     // unless it is still waiting in this one. An exception from a Paint leaves the rest
-    // of the round pending and propagates.
+    // of the round pending and propagates. Then the pictures handed over are shown.
     int RunPendingRepaints();
 
-    void PresentControl(TControl* control) override { ++presentCounts_[control]; }
+    // Hand-overs are counted as they arrive (PresentCount) and wait to be shown: the
+    // next ProcessMessages or RunPendingRepaints shows each waiting picture once
+    // (ShowCount), as a window system shows a window's last picture when the messages
+    // are handled, however many were painted before.
+    void PresentControl(TControl* control) override;
     int PresentCount(const TControl* control) const;
+    int ShowCount(const TControl* control) const;
+    bool PictureWaiting(const TControl* control) const { return waiting_.count(control) != 0; }
     void ControlChanged(TControl* control) override { ++changeCounts_[control]; }
     int ChangeCount(const TControl* control) const;
     void ControlDestroyed(TControl* control) override;
@@ -272,6 +281,8 @@ private:
     std::set<TControl*, std::less<>> pending_;
     std::set<TControl*, std::less<>>* repaintRound_ = nullptr;
     std::map<const TControl*, int> presentCounts_;
+    std::map<const TControl*, int> showCounts_;
+    std::set<const TControl*> waiting_;
     std::map<const TControl*, int> changeCounts_;
 
     int popupCount_ = 0;
@@ -281,6 +292,8 @@ private:
     TWinControl* lastFocused_ = nullptr;
     int focusCount_ = 0;
     TPoint mousePosition_{0, 0};
+    // Shows the pictures waiting.
+    void ShowWaitingPictures();
 };
 
 // The null host that is current when no other host has been set.

@@ -209,8 +209,8 @@ public:
     void Assign(const vcl::TPersistent* source) override;
     // Lifting the suppression also sets the data dirty before it paints.
     void SuppressPaint(bool value) override;
-    // The surround, the data area (estimated and rendered anew when the data is dirty,
-    // otherwise kept), the crosshairs, the presentation. An exception of the
+    // The chart's pipeline (the data area estimated and rendered anew when the data is
+    // dirty, otherwise kept), then the deferred work of the pass. An exception of the
     // application's handlers goes to the application's exception handler and leaves
     // the data dirty.
     void Paint() override;
@@ -221,6 +221,10 @@ public:
                     int skipGrid) override;
 
 protected:
+    // The data area is kept while the data is clean.
+    bool KeepsDataArea() const override { return !DataDirty(); }
+    // RenderData alone (no mouse trace).
+    void RenderDataContent(vcl::TBitmap* bitmap) override;
     void AssignTo(vcl::TPersistent* dest) const override;
     // The chart's defaults, then the plot's own.
     void SetDefaults() override;
@@ -257,7 +261,6 @@ private:
     // bitmap meanwhile.
     bool RenderSurface(vcl::TBitmap* bitmap, int left, int top, double xLow, double xHigh,
                        double yLow, double yHigh);
-    void PaintOnce();
 
     // --- contour_line_stage.cpp -------------------------------------------------------
     // The grid of the last pass as the tracer reads it.

@@ -38,6 +38,16 @@
 // Repaint rule. Setters marked "repaint" store the value and then call Paint when
 // RepaintOnChange is set or the control is being designed. Paint draws at once; nothing
 // is invalidated.
+//
+// The paint pipeline (PaintPipeline), written once for every chart: surround (window
+// colour, shadow, caption, scales) into ChartBitmap; data background into DataBitmap;
+// the data content (RenderDataContent, the one stage a derived chart replaces: the
+// contour plot's grid, or the base chart's grid lines, elements, labels and mouse
+// trace), which ends with the one data-area frame (DrawDataFrame); DataBitmap copied
+// into ChartBitmap; crosshairs; ChartBitmap onto the control's surface; and last the
+// one hand-over of the picture to the host (vcl::TControl::HandOver). Drawing into a
+// canvas never presents anything by itself: everything up to the hand-over can be
+// aimed at another canvas (a recording one, a printer's) without reaching the screen.
 
 #include "components/base/KVT_kvtbase.h"
 #include "components/chart/scale_props.h"
@@ -519,11 +529,10 @@ public:
     vcl::TBitmap* BackgroundBitmap() { return backgroundBitmap_.get(); }
     const vcl::TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
 
-    // The pipeline: surround into ChartBitmap, data background and data into
-    // DataBitmap, mouse trace, data copied into ChartBitmap, crosshairs, presentation
-    // on the control's canvas. Nothing happens while invisible (unless designing),
+    // PaintPipeline when CanPaint: nothing happens while invisible (unless designing),
     // while loading or while PaintSuppressed is set.
     void Paint() override;
+    bool CanPaint() const;
     // The outer area into canvas: background, shadow, caption, internal scales, then
     // OnScalesRendered.
     void DrawSurround(vcl::TCanvas* canvas);
@@ -547,6 +556,31 @@ public:
     // DrawCrossHairs, then bitmap drawn onto canvas at (left, top).
     void PresentChart(int left, int top, vcl::TCanvas* canvas, vcl::TBitmap* bitmap);
 
+protected:
+    // --- the paint pipeline -----------------------------------------------------------
+    // Every stage of a paint, in order (see the top of this file), ending with the
+    // hand-over; no checks (Paint makes them).
+    void PaintPipeline();
+    // Whether DataBitmap still holds the data area of the last paint and is kept as it
+    // is: no background, and the content stage only adds what it adds on a clean area.
+    // The base chart renders its data area on every paint (false); the contour plot
+    // keeps it while its data is clean.
+    virtual bool KeepsDataArea() const { return false; }
+    // The data content of a paint into bitmap (DataBitmap, its pixel (0, 0) the data
+    // area's top-left): the base chart's RenderData and then the mouse trace.
+    virtual void RenderDataContent(vcl::TBitmap* bitmap);
+    // The control pixel of a canvas's pixel (0, 0) when the data area's top-left lies
+    // at canvas pixel (left, top): (ML - left, MT - top), clamped. The Left and Top of
+    // the data events.
+    vcl::TPoint CanvasOrigin(int left, int top) const;
+    // OnBeforeRenderData with the canvas origin of (left, top); the canvas's brush and
+    // pen colours are restored after the handler.
+    void FireBeforeRenderData(vcl::TCanvas* canvas, int left, int top);
+    // The data-area frame in ChartFrameColor, solid: (left, top) to the data area's last
+    // column and row (left + DW, top + DH), computed without overflow for any origin.
+    void DrawDataFrame(vcl::TCanvas* canvas, int left, int top);
+
+public:
     // =================================================================================
     // Crosshairs (chart_crosshairs.cpp) and text labels (chart_labels.cpp)
     // =================================================================================
@@ -837,12 +871,13 @@ private:
     static int LayerIndex(int layer);
 
     // --- painting helpers (chart_painting.cpp) ---------------------------------------
-    // DrawSurround; with keepDataArea the background fill leaves out the data area,
-    // which Paint covers with DataBitmap afterwards (the same picture, less memory
-    // traffic).
+    // DrawSurround; with keepDataArea the background fill leaves out what DataBitmap
+    // covers, which the pipeline copies over it afterwards (the same picture, less
+    // memory traffic).
     void DrawSurroundImpl(vcl::TCanvas* canvas, bool keepDataArea);
-    // The rectangle that DataBitmap covers in control pixels, clipped to the control.
-    vcl::TRect DataAreaRect() const;
+    // The rectangle that DataBitmap, drawn at (ML, MT), covers in control pixels,
+    // clipped to the control.
+    vcl::TRect DataBitmapRect() const;
     void DrawCaption(vcl::TCanvas* canvas);
     void DrawGrid(vcl::TCanvas* canvas, int left, int top);
     // The plain data background: ChartColor framed in ChartFrameColor.

@@ -463,7 +463,10 @@ void TCustomRChart::CreateWnd() {
     paintSuppressed_ = false;
 }
 
-void TCustomRChart::ChangedHandler(TObject*) {
+void TCustomRChart::ChangedHandler(TObject* sender) {
+    // The background lies under the data: a chart that keeps its data area between
+    // paints renders it anew.
+    if (sender == backgroundImage_.get()) SetDataDirty(true);
     RepaintRule();
 }
 

@@ -151,6 +151,7 @@ void TCustomRChart::DrawBandShape(vcl::TPoint end) {
     }
     canvas->Pen()->SetMode(vcl::pmCopy);
     canvas->Brush()->SetStyle(vcl::bsSolid);
+    HandOver();
 }
 
 void TCustomRChart::MoveBand(int x, int y) {

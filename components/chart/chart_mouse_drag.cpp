@@ -256,6 +256,7 @@ void TCustomRChart::RecordMouseTrace(int x, int y) {
     canvas->MoveTo(fromX, fromY);
     canvas->LineTo(p.X, p.Y);
     canvas->Pen()->SetMode(vcl::pmCopy);
+    HandOver();
 }
 
 } // namespace kvt

@@ -196,30 +196,43 @@ void TCustomRChart::PaintBatch::Finish() {
 // Pipeline
 // ===================================================================================
 
+bool TCustomRChart::CanPaint() const {
+    return (Visible() || IsDesigning()) && !IsLoading() && !paintSuppressed_;
+}
+
 void TCustomRChart::Paint() {
-    if (!Visible() && !IsDesigning()) return;
-    if (IsLoading() || paintSuppressed_) return;
+    if (CanPaint()) PaintPipeline();
+}
+
+void TCustomRChart::PaintPipeline() {
+    const bool renew = !KeepsDataArea();
+    vcl::TBitmap* data = dataBitmap_.get();
+    if (renew) ResizeDataBitmap();
+    // The surround leaves out what DataBitmap covers, which is copied over it.
     DrawSurroundImpl(chartBitmap_->Canvas(), true);
-    ResizeDataBitmap();
-    vcl::TCanvas* data = dataBitmap_->Canvas();
-    DrawDataBackground(data, 0, 0, dataBitmap_->Width(), dataBitmap_->Height());
-    RenderData(dataBitmap_.get(), 0, 0, false, 0);
-    DrawMouseTrace(0, 0, dataBitmap_.get());
-    chartBitmap_->Canvas()->Draw(marginLeft_, marginTop_, *dataBitmap_);
+    if (renew) DrawDataBackground(data->Canvas(), 0, 0, data->Width(), data->Height());
+    RenderDataContent(data);
+    chartBitmap_->Canvas()->Draw(marginLeft_, marginTop_, *data);
     PresentChart(0, 0, Canvas(), chartBitmap_.get());
+    HandOver();
+}
+
+void TCustomRChart::RenderDataContent(vcl::TBitmap* bitmap) {
+    RenderData(bitmap, 0, 0, false, 0);
+    DrawMouseTrace(0, 0, bitmap);
 }
 
 void TCustomRChart::DrawSurround(vcl::TCanvas* canvas) {
     DrawSurroundImpl(canvas, false);
 }
 
-vcl::TRect TCustomRChart::DataAreaRect() const {
+vcl::TRect TCustomRChart::DataBitmapRect() const {
     const std::int64_t left = std::max(marginLeft_, 0);
     const std::int64_t top = std::max(marginTop_, 0);
     const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t{marginLeft_} + DataWidth(), Width());
+        std::min<std::int64_t>(std::int64_t{marginLeft_} + dataBitmap_->Width(), Width());
     const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{marginTop_} + DataHeight(), Height());
+        std::min<std::int64_t>(std::int64_t{marginTop_} + dataBitmap_->Height(), Height());
     if (left >= right || top >= bottom) return {};
     return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
             static_cast<int>(bottom)};
@@ -237,7 +250,7 @@ void TCustomRChart::DrawSurroundImpl(vcl::TCanvas* canvas, bool keepDataArea) {
     pen->SetColor(windColor_);
     brush->SetStyle(vcl::bsSolid);
     brush->SetColor(windColor_);
-    const vcl::TRect data = keepDataArea ? DataAreaRect() : vcl::TRect{};
+    const vcl::TRect data = keepDataArea ? DataBitmapRect() : vcl::TRect{};
     if (data.Width() <= 0 || data.Height() <= 0) {
         canvas->Rectangle(0, 0, Width(), Height());
     } else {
@@ -393,25 +406,39 @@ void TCustomRChart::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mon
 void TCustomRChart::RenderDataOnCanvas(vcl::TCanvas* canvas, int left, int top, bool monochrome,
                                        int skipGrid) {
     if (markerThinning_) PrepareMarkerThinning();
-    // Origin of the canvas in control pixels, for the handlers.
-    const int originTop = vcl::PixelCoordClamped(std::int64_t{marginTop_} - top);
-    const int originLeft = vcl::PixelCoordClamped(std::int64_t{marginLeft_} - left);
-    if (onBeforeRenderData_) {
-        const TColor brushColor = canvas->Brush()->Color();
-        const TColor penColor = canvas->Pen()->Color();
-        onBeforeRenderData_(this, canvas, originTop, originLeft);
-        canvas->Brush()->SetColor(brushColor);
-        canvas->Pen()->SetColor(penColor);
-    }
+    FireBeforeRenderData(canvas, left, top);
     if (gridStyle_ != 0 && skipGrid == 0) DrawGrid(canvas, left, top);
     ResetItemRenderer(canvas, left, top);
     RenderElementLists(canvas, left, top, monochrome);
     canvas->Pen()->SetWidth(1);
     DrawTextLabels(canvas, left, top);
-    if (onDataRendered_) onDataRendered_(this, canvas, originTop, originLeft);
+    if (onDataRendered_) {
+        const vcl::TPoint origin = CanvasOrigin(left, top);
+        onDataRendered_(this, canvas, origin.Y, origin.X);
+    }
+    DrawDataFrame(canvas, left, top);
+}
 
+vcl::TPoint TCustomRChart::CanvasOrigin(int left, int top) const {
+    return {vcl::PixelCoordClamped(std::int64_t{marginLeft_} - left),
+            vcl::PixelCoordClamped(std::int64_t{marginTop_} - top)};
+}
+
+void TCustomRChart::FireBeforeRenderData(vcl::TCanvas* canvas, int left, int top) {
+    if (!onBeforeRenderData_) return;
+    const vcl::TPoint origin = CanvasOrigin(left, top);
+    const TColor brushColor = canvas->Brush()->Color();
+    const TColor penColor = canvas->Pen()->Color();
+    onBeforeRenderData_(this, canvas, origin.Y, origin.X);
+    canvas->Brush()->SetColor(brushColor);
+    canvas->Pen()->SetColor(penColor);
+}
+
+void TCustomRChart::DrawDataFrame(vcl::TCanvas* canvas, int left, int top) {
     canvas->Pen()->SetColor(chartFrameColor_);
     canvas->Pen()->SetStyle(vcl::psSolid);
+    // The data area's last column and row, in 64 bits and clamped: an origin near the
+    // ends of the int range must not overflow.
     const int r =
         vcl::PixelCoordClamped(std::int64_t{left} + std::int64_t{DataRight()} - marginLeft_);
     const int b =

@@ -88,7 +88,7 @@ void TContourPlot::FinishPass() {
         if (!repaintPending_) return;
         repaintPending_ = false;
         if ((!Visible() && !IsDesigning()) || IsLoading() || PaintSuppressed()) return;
-        PaintOnce();
+        PaintPipeline();
     }
     // Still asked for: the host repaints later.
     if (repaintPending_ || gridChangePending_) Invalidate();

@@ -1,12 +1,13 @@
-// The contour plot's painting: Paint and RenderData around the rendering stages of
-// detail/contour_render.h.
+// The contour plot's part of the chart's paint pipeline: its data content (RenderData
+// around the rendering stages of detail/contour_render.h), and Paint, which runs the
+// pipeline inside the pass's re-entrancy rules.
 
 #include "components/chart/KVT_contourplot.h"
 
 #include "components/chart/detail/contour_render.h"
 #include "platform/forms.h"
 
-#include <array>
+#include <cstdint>
 #include <exception>
 
 namespace kvt {
@@ -33,9 +34,9 @@ void TContourPlot::Paint() {
         repaintPending_ = true;
         return;
     }
-    if ((!Visible() && !IsDesigning()) || IsLoading() || PaintSuppressed()) return;
+    if (!CanPaint()) return;
     try {
-        PaintOnce();
+        PaintPipeline();
         FinishPass();
     } catch (...) {
         // As an exception of a paint message reaches the message loop: the application
@@ -44,16 +45,8 @@ void TContourPlot::Paint() {
     }
 }
 
-void TContourPlot::PaintOnce() {
-    DrawSurround(ChartBitmap()->Canvas());
-    vcl::TBitmap* data = DataBitmap();
-    if (DataDirty()) {
-        data->SetSize(DataWidth(), DataHeight());
-        DrawDataBackground(data->Canvas(), 0, 0, data->Width(), data->Height());
-    }
-    RenderData(data, 0, 0, false, 0);
-    ChartBitmap()->Canvas()->Draw(MarginLeft(), MarginTop(), *data);
-    PresentChart(0, 0, Canvas(), ChartBitmap());
+void TContourPlot::RenderDataContent(vcl::TBitmap* bitmap) {
+    RenderData(bitmap, 0, 0, false, 0);
 }
 
 void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool monochrome, int) {
@@ -61,13 +54,7 @@ void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mono
     vcl::TCanvas* canvas = bitmap->Canvas();
     if (DataDirty()) {
         PassScope scope(passDepth_);
-        if (OnBeforeRenderData()) {
-            const TColor brushColor = canvas->Brush()->Color();
-            const TColor penColor = canvas->Pen()->Color();
-            OnBeforeRenderData()(this, canvas, MarginTop() - top, MarginLeft() - left);
-            canvas->Brush()->SetColor(brushColor);
-            canvas->Pen()->SetColor(penColor);
-        }
+        FireBeforeRenderData(canvas, left, top);
         // The pass works on the ranges it starts with; whatever marks the data dirty
         // after this point (a handler that moves them, a nested rendering) leaves it
         // dirty for a fresh pass.
@@ -93,12 +80,7 @@ void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mono
     } else if (OnDataRendered()) {
         OnDataRendered()(this, canvas, MarginTop(), MarginLeft());
     }
-    canvas->Pen()->SetColor(ChartFrameColor());
-    canvas->Pen()->SetStyle(vcl::psSolid);
-    const int r = left + DataWidth() - 1, b = top + DataHeight() - 1;
-    const std::array<vcl::TPoint, 5> frame = {
-        {{left, top}, {r, top}, {r, b}, {left, b}, {left, top}}};
-    canvas->Polyline(frame);
+    DrawDataFrame(canvas, left, top);
 }
 
 bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double xLow, double xHigh,

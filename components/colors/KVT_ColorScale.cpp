@@ -383,6 +383,7 @@ void TColorScale::Paint() {
                 kFrameDark, kFrameLine);
 
     Canvas()->Draw(0, 0, *bitmap_);
+    HandOver();
 }
 
 void TColorScale::PaintBar(vcl::TCanvas* canvas) {

@@ -326,6 +326,7 @@ void TNumLab::Paint() {
     vcl::TCanvas* target = Canvas();
     if (!transparent_) {
         target->Draw(0, 0, bitmap);
+        HandOver();
         return;
     }
     PaintParentBackground();
@@ -339,6 +340,7 @@ void TNumLab::Paint() {
     target->SetCopyMode(vcl::cmSrcAnd);
     target->Draw(0, 0, bitmap);
     target->SetCopyMode(mode);
+    HandOver();
 }
 
 } // namespace kvt

@@ -618,6 +618,7 @@ void TProgBar::Paint() {
     if (textVisible_) DrawValueText(canvas);
 
     Canvas()->Draw(0, 0, bitmap);
+    HandOver();
 }
 
 } // namespace kvt

@@ -680,6 +680,8 @@ void TScale::Paint() {
         // The own canvas, also when drawing into an external one (it is only created
         // for a handler that can use it).
         if (onAfterScaleRendered_) onAfterScaleRendered_(this, Canvas());
+        // A scale drawn into its owner's canvas is handed over by its owner.
+        if (drawTarget_ == nullptr) HandOver();
         return;
     }
 
@@ -696,6 +698,7 @@ void TScale::Paint() {
     Draw3DFrame(canvas, frameStyle_, 0, 0, Width() - 1, Height() - 1, frameHighlightColor_,
                 kScaleFrameLightColor, frameShadowColor_, frameDarkColor_, frameDarkColor_);
     target->Draw(x, y, bitmap);
+    if (drawTarget_ == nullptr) HandOver();
 }
 
 } // namespace kvt

@@ -13,8 +13,11 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -359,6 +362,109 @@ TEST(ContourEstimation, CrosshairMovesDoNotReestimate) {
     EXPECT_EQ(p.estimates, estimates);
     p.plot->Paint();
     EXPECT_GT(p.estimates, estimates);
+}
+
+// ===================================================================================
+// The chart's paint pipeline
+// ===================================================================================
+
+// A 3 x 2 picture of six colours, saved as PNG; returns its path.
+std::string WritePicture(const std::string& name) {
+    vcl::TBitmap picture(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.Canvas()->SetPixel(x, y, SmallPlot::Entry(1 + x + 3 * y));
+    const std::string path = std::string(KVT_TEST_OUTPUT) + "/" + name;
+    picture.SaveToFile(path);
+    return path;
+}
+
+// The background lies under the data: a new picture shows at the paint its change
+// makes, without waiting for the next estimation, and a name that cannot be read is
+// dropped by that paint, as on the chart.
+TEST(ContourPipeline, NewBackgroundPictureShowsAtOnceAndAnUnreadableNameIsDropped) {
+    SmallPlot p;
+    p.f = [](double, double) { return -5.0; }; // below IsoLow: transparent pivots
+    p.plot->SetPlotMode(cpmColorSurfNoIpTransp);
+    p.Render();
+    ASSERT_EQ(p.At(1, 1), Px(vcl::clWhite));
+    const int estimates = p.estimates;
+
+    TBakGndImg& image = *p.plot->BackGroundImg();
+    image.SetIncludePath(true);
+    image.SetFillMode(bfTile);
+    const std::string path = WritePicture("contour_background_3x2.png");
+    image.SetName(path);
+    EXPECT_GT(p.estimates, estimates); // the data area was rendered anew
+    EXPECT_FALSE(p.plot->DataDirty());
+    for (const auto& [x, y] : {std::pair{1, 1}, {2, 1}, {4, 2}, {40, 40}})
+        EXPECT_EQ(p.At(x, y), Px(SmallPlot::Entry(1 + x % 3 + 3 * (y % 2)))) << x << ", " << y;
+    EXPECT_EQ(image.Name(), path);
+
+    image.SetName(std::string(KVT_TEST_OUTPUT) + "/no_such_contour_background.png");
+    EXPECT_EQ(image.Name(), "");
+    EXPECT_FALSE(p.plot->DataDirty()); // dropping the name needs no second pass
+    EXPECT_EQ(p.At(1, 1), Px(vcl::clWhite));
+}
+
+// The frame of the data area at any origin of RenderData: drawn from the origin to the
+// data area's last column and row, and computed without overflow near the ends of the
+// int range (the sanitizer build fails on a signed overflow).
+TEST(ContourPipeline, RenderDataFramesTheAreaAtAnyOriginWithoutOverflow) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr TColor kFrame = 0x0A0B0C; // a colour the plot's colours do not hold
+    const struct Case {
+        int left, top;
+    } cases[] = {{0, 0}, {5, 7}, {kMax - 10, 0}, {0, kMax - 10}, {kMin + 3, kMin + 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top);
+        SmallPlot p;
+        p.f = [](double x, double) { return x / 4 - 1; };
+        p.plot->SetChartFrameColor(kFrame);
+        p.plot->SetDataDirty(true);
+        vcl::TBitmap target(100, 100);
+        p.plot->RenderData(&target, c.left, c.top, false, 0);
+        EXPECT_FALSE(p.plot->DataDirty());
+        const auto at = [&](std::int64_t x, std::int64_t y) -> std::optional<std::uint32_t> {
+            if (x < 0 || y < 0 || x >= 100 || y >= 100) return std::nullopt;
+            return target.ScanLine(static_cast<int>(y))[x];
+        };
+        // The corners of the frame, where they lie in the bitmap: the area is 81 x 81.
+        for (const std::int64_t dx : {0, 80}) {
+            for (const std::int64_t dy : {0, 80}) {
+                if (const auto pixel = at(c.left + dx, c.top + dy)) {
+                    EXPECT_EQ(*pixel, Px(kFrame)) << dx << ", " << dy;
+                }
+            }
+        }
+        // No frame pixel off the frame's four lines (a wrapped coordinate draws one).
+        const auto onFrame = [&](std::int64_t x, std::int64_t y) {
+            const std::int64_t dx = x - c.left, dy = y - c.top;
+            const bool inX = dx >= 0 && dx <= 80, inY = dy >= 0 && dy <= 80;
+            return ((dx == 0 || dx == 80) && inY) || ((dy == 0 || dy == 80) && inX);
+        };
+        int stray = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (*at(x, y) == Px(kFrame) && !onFrame(x, y)) ++stray;
+        EXPECT_EQ(stray, 0);
+    }
+}
+
+// Painting hands the picture over once at its end; composing it tells the host
+// nothing, so many paints in one message are shown once.
+TEST(ContourPipeline, APaintHandsItsPictureOverOnce) {
+    vcl::TNullHost host;
+    vcl::TScopedHost scoped(&host);
+    SmallPlot p;
+    p.f = [](double x, double) { return x / 4 - 1; };
+    p.Render();
+    const int before = host.PresentCount(p.plot.get());
+    p.plot->Paint();
+    EXPECT_EQ(host.PresentCount(p.plot.get()), before + 1);
+    p.plot->Recalculate();
+    EXPECT_EQ(host.PresentCount(p.plot.get()), before + 2);
 }
 
 // ===================================================================================

@@ -39,6 +39,7 @@ public:
         Canvas()->Brush()->SetColor(Color());
         Canvas()->FillRect(ClientRect());
         if (duringPaint) duringPaint();
+        HandOver();
     }
 
 protected:

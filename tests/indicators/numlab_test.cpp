@@ -533,6 +533,7 @@ public:
         for (int y = 0; y < Height(); ++y)
             for (int x = 0; x < Width(); ++x)
                 s->ScanLine(y)[x] = PatternPixel(x, y);
+        HandOver();
     }
 };
 

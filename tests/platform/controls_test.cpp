@@ -35,6 +35,7 @@ public:
         Canvas()->Brush()->SetColor(fill);
         Canvas()->FillRect(ClientRect());
         if (invalidateInPaint) Invalidate();
+        HandOver();
     }
     int DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTTAB; }
 
@@ -177,7 +178,7 @@ TEST_F(ControlsTest, PaintReachesTheSurfaceAndTheHostIsTold) {
     probe.Paint(); // directly, as the components' setters do
     EXPECT_EQ(probe.paints, 1);
     const int presented = host.PresentCount(&probe);
-    EXPECT_GT(presented, 0);
+    EXPECT_EQ(presented, 1); // one hand-over at the end of the paint
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(probe.Surface()->ScanLine(y)[x], ColorToPixel(clRed)) << x << "," << y;
@@ -186,8 +187,41 @@ TEST_F(ControlsTest, PaintReachesTheSurfaceAndTheHostIsTold) {
     probe.fill = clBlue;
     probe.Repaint();
     EXPECT_EQ(probe.paints, 2);
-    EXPECT_GT(host.PresentCount(&probe), presented);
+    EXPECT_EQ(host.PresentCount(&probe), presented + 1);
     EXPECT_EQ(probe.Surface()->ScanLine(2)[3], ColorToPixel(clBlue));
+}
+
+// Reading or drawing the surface is no presentation: only the hand-over at the end of
+// a paint reaches the host, so a picture can be composed without showing it.
+TEST_F(ControlsTest, DrawingIntoTheCanvasTellsNoHost) {
+    TProbe probe(nullptr);
+    probe.SetBounds(0, 0, 4, 3);
+    probe.Canvas()->Brush()->SetColor(clLime);
+    probe.Canvas()->FillRect(probe.ClientRect());
+    EXPECT_EQ(host.PresentCount(&probe), 0);
+    EXPECT_FALSE(host.PictureWaiting(&probe));
+    EXPECT_EQ(probe.Surface()->ScanLine(0)[0], ColorToPixel(clLime));
+}
+
+// Many paints in one message hand over many pictures; the host shows the last one once
+// when the messages are handled, and nothing more until the next paint.
+TEST_F(ControlsTest, HandOversWaitingToBeShownAreCoalesced) {
+    TProbe probe(nullptr);
+    probe.SetBounds(0, 0, 2, 2);
+    for (int k = 0; k < 130; ++k)
+        probe.Paint();
+    EXPECT_EQ(host.PresentCount(&probe), 130);
+    EXPECT_EQ(host.ShowCount(&probe), 0);
+    EXPECT_TRUE(host.PictureWaiting(&probe));
+    host.ProcessMessages();
+    EXPECT_EQ(host.ShowCount(&probe), 1);
+    EXPECT_FALSE(host.PictureWaiting(&probe));
+    host.ProcessMessages();
+    host.RunPendingRepaints();
+    EXPECT_EQ(host.ShowCount(&probe), 1);
+    probe.Invalidate();
+    host.RunPendingRepaints(); // the deferred repaint's picture is shown in its round
+    EXPECT_EQ(host.ShowCount(&probe), 2);
 }
 
 TEST_F(ControlsTest, ResizeKeepsTheOverlapAndMakesNewPixelsWhite) {

@@ -31,6 +31,7 @@ public:
         ++paints;
         Canvas()->Brush()->SetColor(clRed);
         Canvas()->FillRect(ClientRect());
+        HandOver();
     }
 };
 
@@ -122,7 +123,6 @@ TEST_F(HostPresenceTest, EmbeddedControlNeverReachesTheHost) {
         {"colour", [](TFilled& c) { c.SetColor(clNavy); }},
         {"invalidate", [](TFilled& c) { c.Invalidate(); }},
         {"repaint", [](TFilled& c) { c.Repaint(); }},
-        {"canvas", [](TFilled& c) { c.Canvas(); }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);

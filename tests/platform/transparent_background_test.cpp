@@ -38,6 +38,7 @@ public:
         for (int y = 0; y < Height(); ++y)
             for (int x = 0; x < Width(); ++x)
                 s->ScanLine(y)[x] = PatternPixel(x, y);
+        HandOver();
     }
 };
 
@@ -52,6 +53,7 @@ public:
         PaintParentBackground();
         Canvas()->Pen()->SetColor(clBlack);
         Canvas()->SetPixel(dot.X, dot.Y, clBlack);
+        HandOver();
     }
 };
 
