@@ -1,6 +1,6 @@
 #include "app/form1.h"
 
-#include "components/colors/KVT_kvtcolors.h"
+#include "components/palette/KVT_kvtcolors.h"
 
 #include <QApplication>
 #include <QMouseEvent>

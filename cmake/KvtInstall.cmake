@@ -5,9 +5,10 @@
 include(CMakePackageConfigHelpers)
 
 set(kvt_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/kvt)
-set(kvt_headless_libraries kvt_platform kvt_base kvt_scale kvt_colors kvt_indicators kvt_chart)
+set(kvt_headless_libraries kvt_platform kvt_base kvt_palette kvt_scale kvt_colors kvt_indicators
+                           kvt_chart)
 
-# Exported as kvt::platform, kvt::base, ... and kvt::kvt for all of them.
+# Exported as kvt::platform, kvt::base, kvt::palette, ... and kvt::kvt for all of them.
 foreach(lib ${kvt_headless_libraries})
     string(REGEX REPLACE "^kvt_" "" export_name ${lib})
     set_target_properties(${lib} PROPERTIES EXPORT_NAME ${export_name})

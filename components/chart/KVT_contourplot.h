@@ -41,7 +41,7 @@
 #include "components/chart/contour_lines.h"
 #include "components/chart/contour_plot_mode.h"
 #include "components/colors/KVT_ColorScale.h"
-#include "components/colors/KVT_kvtcolors.h"
+#include "components/palette/KVT_kvtcolors.h"
 
 #include <cstdint>
 #include <functional>

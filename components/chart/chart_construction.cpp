@@ -4,7 +4,7 @@
 #include "components/chart/KVT_rchart.h"
 
 #include "components/chart/detail/chart_item_renderer.h"
-#include "components/colors/KVT_kvtcolors.h"
+#include "components/palette/KVT_kvtcolors.h"
 #include "platform/forms.h"
 
 #include <algorithm>

@@ -22,7 +22,7 @@
 // scale is an embedded TScale that paints straight into the legend's bitmap.
 
 #include "components/base/KVT_kvtbase.h"
-#include "components/colors/KVT_kvtcolors.h"
+#include "components/palette/KVT_kvtcolors.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/notifying.h"

@@ -1,7 +1,7 @@
 #include "components/indicators/KVT_ProgBar.h"
 
 #include "components/base/KVT_numformat.h"
-#include "components/colors/KVT_kvtcolors.h"
+#include "components/palette/KVT_kvtcolors.h"
 #include "platform/rtl_math.h"
 #include "platform/timers.h"
 

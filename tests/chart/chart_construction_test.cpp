@@ -1,7 +1,7 @@
 // Construction of the chart: start values, owned objects, loading and copying.
 
 #include "components/chart/KVT_rchart.h"
-#include "components/colors/KVT_kvtcolors.h"
+#include "components/palette/KVT_kvtcolors.h"
 #include "platform/host.h"
 #include "platform/sysutils.h"
 #include "tests/support/const_access.h"

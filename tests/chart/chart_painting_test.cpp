@@ -3,7 +3,7 @@
 
 #include "components/chart/KVT_rchart.h"
 #include "components/chart/chart_elements.h"
-#include "components/colors/KVT_kvtcolors.h"
+#include "components/palette/KVT_kvtcolors.h"
 #include "platform/rtl_math.h"
 #include "tests/support/pixel_support.h"
 

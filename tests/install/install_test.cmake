@@ -2,7 +2,8 @@
 # against that prefix alone, as a program outside this tree would, and checks them.
 #   cmake -DBINARY_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX=... -DLIBDIR=...
 #         [-DCXX_FLAGS=...] [-DWITH_QT=ON] -P install_test.cmake
-# Steps: install; no internal (detail/) header is installed; every installed header of the headless library compiles without Qt; the render
+# Steps: install; no internal (detail/) header is installed; the progress bar links
+# the colour tables and not the scale; every installed header of the headless library compiles without Qt; the render
 # example builds with Qt out of reach and no Qt in its compiler or linker lines, runs
 # and shows its contour plot and legend at known pixels, and README shows it as it is;
 # the same example builds through pkg-config; the Qt example builds and its window
@@ -86,6 +87,15 @@ file(WRITE ${all_headers_source} "${includes}int main() { return 0; }\n")
 set(no_qt -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON)
 build_against_prefix(${SOURCE_DIR}/tests/install/consumer ${WORK_DIR}/consumer ${no_qt}
                      -DKVT_ALL_HEADERS_SOURCE=${all_headers_source})
+# The layers: the progress bar links the colour tables (kvt::palette), not the scale and
+# the legend above them.
+string(REGEX MATCH "[^\n]*-o progress-bar [^\n]*" progress_bar_link "${BUILD_COMMANDS}")
+if(NOT progress_bar_link MATCHES "libkvt_palette\\.a"
+   OR progress_bar_link MATCHES "libkvt_(scale|colors|chart)\\.a")
+    message(FATAL_ERROR "kvt::indicators should link kvt::palette and nothing above it:\n"
+                        "${progress_bar_link}")
+endif()
+run(${WORK_DIR}/consumer/progress-bar)
 build_against_prefix(${SOURCE_DIR}/examples/render-png ${WORK_DIR}/render-png ${no_qt})
 # kvt::kvt alone brings no Qt into a program's compiler or linker lines.
 names_qt("${BUILD_COMMANDS}" render_png_uses_qt)

@@ -1,4 +1,4 @@
-#include "components/colors/KVT_kvtcolors.h"
+#include "components/palette/KVT_kvtcolors.h"
 
 #include "platform/rtl_math.h"
 
