@@ -640,7 +640,7 @@ public:
     // --- focus and keys ----------------------------------------------------------------
     // Whether Tab stops at the control; default false.
     bool TabStop() const { return tabStop_; }
-    void SetTabStop(bool value) { tabStop_ = value; }
+    void SetTabStop(bool value); // a change tells the host
     // The control's place among its parent's windowed children in the Tab order, from
     // 0; -1 without a parent. A new child comes last. Setting it (clamped into the
     // list) moves the control there; without a parent it is ignored.

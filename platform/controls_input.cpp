@@ -142,6 +142,12 @@ void TControl::AdoptParentShowHint() {
 // TWinControl: focus and Tab order
 // ===================================================================================
 
+void TWinControl::SetTabStop(bool value) {
+    if (value == tabStop_) return;
+    tabStop_ = value;
+    TellHostChanged();
+}
+
 int TWinControl::TabOrder() const {
     if (parent_ == nullptr) return -1;
     const auto& list = parent_->tabList_;

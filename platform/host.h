@@ -103,8 +103,8 @@ public:
     // call back into the control; to read the pixels, a host uses Surface() or
     // Canvas(), neither of which calls this.
     virtual void PresentControl(TControl* control) = 0;
-    // Bounds, visibility, enabled state, parent or caption (of a form) of control
-    // changed.
+    // Bounds, visibility, enabled state, parent, hint, Tab stop or caption (of a form) of
+    // control changed.
     virtual void ControlChanged(TControl* control) = 0;
     // control is being destroyed: forget every reference to it (pending repaints,
     // widgets). Its window has been destroyed already; the timers it owns stop

@@ -2,7 +2,10 @@
 
 #include "platform/forms.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -51,10 +54,12 @@ void TQtRadioGroup::SetItems(const std::vector<std::string>& items) {
         // so that SetItemIndex(-1) can clear the selection.
         button->setAutoExclusive(false);
         QObject::connect(button, &QRadioButton::clicked, [this, index] { ClickItem(index); });
+        button->installEventFilter(this);
         button->show();
         buttons_.push_back(button);
     }
     ArrangeButtons();
+    UpdateTabStop();
 }
 
 std::string TQtRadioGroup::Item(int index) const {
@@ -76,6 +81,69 @@ void TQtRadioGroup::SetItemIndex(int value) {
     for (int i = 0; i < ItemCount(); ++i)
         buttons_[i]->setChecked(i == value);
     updating_ = false;
+    UpdateTabStop();
+}
+
+void TQtRadioGroup::UpdateTabStop() {
+    // The group is one Tab stop: its selected item, or the first while none is.
+    const int stop = std::max(itemIndex_, 0);
+    for (int i = 0; i < ItemCount(); ++i)
+        buttons_[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TQtRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QGroupBox::eventFilter(watched, event);
+    const int from =
+        static_cast<int>(std::find(buttons_.begin(), buttons_.end(), watched) - buttons_.begin());
+    if (from >= ItemCount()) return QGroupBox::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        return QGroupBox::eventFilter(watched, event);
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return QGroupBox::eventFilter(watched, event);
+    // The arrows select the next enabled item of the group, around the ends, as the
+    // platform's dialog keys do; the focus follows the selection.
+    const int count = ItemCount();
+    for (int k = 1; k < count; ++k) {
+        const int index = ((from + step * k) % count + count) % count;
+        if (!buttons_[index]->isEnabled()) continue;
+        buttons_[index]->setFocus(Qt::TabFocusReason);
+        ClickItem(index);
+        break;
+    }
+    return true;
+}
+
+void TQtRadioGroup::paintEvent(QPaintEvent*) {
+    // The platform's group: an etched frame whose top line runs through the middle of
+    // the caption, the caption on the group's colour from x = 8.
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int textHeight = metrics.height();
+    const int top = textHeight / 2 - 1;
+    const QColor highlight(QRgb(0xFFFFFF));
+    const QColor shadow(QRgb(0xA0A0A0));
+    painter.setPen(highlight);
+    painter.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
+    painter.setPen(shadow);
+    painter.drawRect(QRect(0, top, width() - 2, height() - top - 2));
+    if (title().isEmpty()) return;
+    const QRect text(8, 0, metrics.horizontalAdvance(title()), textHeight);
+    painter.fillRect(text, palette().color(QPalette::Window));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
 }
 
 void TQtRadioGroup::ClickItem(int index) {

@@ -49,7 +49,8 @@ private:
 
 // A framed group of radio buttons with a caption. The items fill the inside of the
 // frame in Columns columns, top to bottom and then left to right, each item the same
-// share of the width and height, as on the platform.
+// share of the width and height, as on the platform. The group is one Tab stop, its
+// selected item; the arrow keys select the next or previous item (around the ends).
 class TQtRadioGroup : public QGroupBox, public TQtControl {
 public:
     TQtRadioGroup(TQtHost* host, TControl* parent, const std::string& name);
@@ -80,9 +81,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The platform's frame: the caption in the frame's top line.
+    void paintEvent(QPaintEvent* event) override;
+    // The arrow keys over an item select the next or previous one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ArrangeButtons();
+    // Only the selected item (the first while none is) stops Tab.
+    void UpdateTabStop();
 
     std::vector<QRadioButton*> buttons_;
     int columns_ = 1;

@@ -1,16 +1,20 @@
 #include "platform/qt/qt_host.h"
 
 #include "platform/forms.h"
+#include "platform/menus.h"
 #include "platform/timers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -74,6 +78,63 @@ protected:
                                [&] { control_->MouseMoveMessage(shift, at.x(), at.y()); });
     }
 
+    void moveEvent(QMoveEvent*) override {
+        if (parentWidget() == nullptr) host_->UserMoved(control_, pos().x(), pos().y());
+    }
+
+    void wheelEvent(QWheelEvent* event) override {
+        const TShiftState shift = ShiftOf(event->modifiers(), event->buttons(), false);
+        const QPoint at = event->position().toPoint();
+        const int delta = event->angleDelta().y();
+        event->accept();
+        if (delta == 0) return;
+        // The platform passes a turn nobody handles on to the parent control itself.
+        Application()->Protect(control_,
+                               [&] { control_->MouseWheelMessage(shift, delta, at.x(), at.y()); });
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        auto* windowed = dynamic_cast<TWinControl*>(control_);
+        if (windowed == nullptr) return QWidget::keyPressEvent(event);
+        event->accept();
+        const TShiftState shift = ShiftOf(event->modifiers(), Qt::NoButton, false);
+        const TKeyCode key = VirtualKeyOf(event);
+        const QString text = event->text();
+        Application()->Protect(control_, [&] {
+            if (key != 0) windowed->KeyDownMessage(key, shift);
+            // A typed character follows its key, as the platform's character message.
+            if (text.size() == 1 && text[0].unicode() < 256 && text[0].unicode() != 0)
+                windowed->KeyPressMessage(static_cast<char>(text[0].unicode()));
+        });
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override {
+        auto* windowed = dynamic_cast<TWinControl*>(control_);
+        if (windowed == nullptr) return QWidget::keyReleaseEvent(event);
+        event->accept();
+        // A held key repeats its press only, as on the platform.
+        if (event->isAutoRepeat()) return;
+        const TShiftState shift = ShiftOf(event->modifiers(), Qt::NoButton, false);
+        const TKeyCode key = VirtualKeyOf(event);
+        if (key != 0) Application()->Protect(control_, [&] { windowed->KeyUpMessage(key, shift); });
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        // The platform asks for the menu itself: on the right button's release and on
+        // the menu key.
+        event->accept();
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        host_->FocusArrived(control_);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        host_->FocusLeft(control_);
+    }
+
     void closeEvent(QCloseEvent* event) override {
         // The window goes away with the form; closing only hides it, as the form's
         // owner decides when it is destroyed.
@@ -93,6 +154,76 @@ private:
         if (buttons & Qt::MiddleButton) shift.Include(ssMiddle);
         if (doubleClick) shift.Include(ssDouble);
         return shift;
+    }
+
+    // The platform's virtual key of a Qt key; 0 for a key it has none for.
+    static TKeyCode VirtualKeyOf(const QKeyEvent* event) {
+        const int key = event->key();
+        const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return static_cast<TKeyCode>('A' + key - Qt::Key_A);
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return static_cast<TKeyCode>((keypad ? VK_NUMPAD0 : '0') + key - Qt::Key_0);
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+            return static_cast<TKeyCode>(VK_F1 + key - Qt::Key_F1);
+        switch (key) {
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return VK_TAB;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        case Qt::Key_Menu:
+            return VK_APPS;
+        case Qt::Key_Plus:
+            return keypad ? VK_ADD : VK_OEM_PLUS;
+        case Qt::Key_Equal:
+            return VK_OEM_PLUS;
+        case Qt::Key_Minus:
+            return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+        case Qt::Key_Asterisk:
+            return VK_MULTIPLY;
+        case Qt::Key_Slash:
+            return keypad ? VK_DIVIDE : 0;
+        case Qt::Key_Comma:
+            return VK_OEM_COMMA;
+        case Qt::Key_Period:
+            return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
+        default:
+            return 0;
+        }
     }
 
     template <typename Message>
@@ -143,6 +274,7 @@ TQtHost::~TQtHost() {
     for (auto& [control, widget] : widgets_)
         if (widget && widget->parentWidget() == nullptr) delete widget.data();
     if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
+    ClosePopupMenu();
 }
 
 TForm* TQtHost::FormOf(TControl* control) {
@@ -195,9 +327,18 @@ void TQtHost::Sync(TControl* control) {
                                std::max(0, limits->MinHeight() - frameH));
         if (widget->size() != QSize(form->ClientWidth(), form->ClientHeight()))
             widget->resize(form->ClientWidth(), form->ClientHeight());
+        // Left and Top place the window's frame on the screen, as move() does.
+        if (widget->pos() != QPoint(form->Left(), form->Top()))
+            widget->move(form->Left(), form->Top());
     } else {
         widget->setGeometry(control->Left(), control->Top(), control->Width(), control->Height());
     }
+    widget->setToolTip(control->HintShown() ? QString::fromStdString(control->ShortHint())
+                                            : QString());
+    // A Tab stop takes the focus by Tab and by a click.
+    const auto* windowed = dynamic_cast<const TWinControl*>(control);
+    const bool tabStop = windowed != nullptr && windowed->TabStop() && control->Parent() != nullptr;
+    widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
     widget->setEnabled(control->Enabled());
     widget->setVisible(control->Visible());
     --syncing_;
@@ -208,6 +349,15 @@ void TQtHost::RestackChildren(TWinControl* parent) {
         auto found = widgets_.find(parent->Controls(i));
         if (found != widgets_.end() && found->second) found->second->raise();
     }
+}
+
+void TQtHost::UserMoved(TControl* control, int left, int top) {
+    if (syncing_ != 0) return;
+    if (control->Left() == left && control->Top() == top) return;
+    ++syncing_;
+    Application()->Protect(
+        control, [&] { control->SetBounds(left, top, control->Width(), control->Height()); });
+    --syncing_;
 }
 
 void TQtHost::UserResized(TControl* control, int width, int height) {
@@ -486,6 +636,114 @@ void TQtHost::ControlDestroyed(TControl* control) {
 
 void TQtHost::ControlWithdrawn(TControl* control) {
     DropWidget(control);
+}
+
+// --- input ---------------------------------------------------------------------------
+
+// Watches the menu being shown: when that menu is destroyed, its window closes.
+class TQtHost::TMenuWatcher : public TComponent {
+public:
+    explicit TMenuWatcher(TQtHost* host) : TComponent(nullptr), host_(host) {}
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        if (operation == opRemove && component == host_->shownMenu_) host_->ClosePopupMenu();
+        TComponent::Notification(component, operation);
+    }
+
+private:
+    TQtHost* host_;
+};
+
+void TQtHost::ClosePopupMenu() {
+    if (shownMenu_ != nullptr && menuWatcher_)
+        shownMenu_->RemoveFreeNotification(menuWatcher_.get());
+    shownMenu_ = nullptr;
+    if (activeMenu_) {
+        QMenu* menu = activeMenu_;
+        activeMenu_.clear();
+        menu->hide();
+        menu->deleteLater();
+    }
+}
+
+void TQtHost::ShowPopupMenu(TPopupMenu* menu, TControl* control, int x, int y) {
+    QWidget* widget = Widget(control);
+    if (widget == nullptr) return;
+    ClosePopupMenu();
+    if (!menuWatcher_) menuWatcher_ = std::make_unique<TMenuWatcher>(this);
+    shownMenu_ = menu;
+    menu->FreeNotification(menuWatcher_.get());
+    auto* shown = new QMenu(widget);
+    shown->setObjectName(QString::fromStdString(menu->Name()));
+    shown->setFont(QtFont(control->Font()));
+    for (int i = 0; i < menu->Count(); ++i) {
+        TMenuItem* item = menu->Items(i);
+        if (!item->Visible()) continue;
+        if (item->IsLine()) {
+            shown->addSeparator();
+            continue;
+        }
+        QAction* action = shown->addAction(QString::fromStdString(item->Caption()));
+        action->setCheckable(item->Checked());
+        action->setChecked(item->Checked());
+        action->setEnabled(item->Enabled());
+        // The item may be gone by the time it is picked: it is looked up again.
+        QObject::connect(action, &QAction::triggered, [this, menu, item] {
+            if (shownMenu_ != menu || menu->IndexOf(item) < 0) return;
+            Application()->Protect(item, [item] { item->Click(); });
+        });
+    }
+    QObject::connect(shown, &QMenu::aboutToHide, [this, shown] {
+        // The picked action's signal comes before the menu closes; the window goes
+        // once the event loop runs again.
+        if (activeMenu_ == shown) {
+            activeMenu_.clear();
+            shown->deleteLater();
+        }
+    });
+    activeMenu_ = shown;
+    shown->popup(widget->mapToGlobal(QPoint(x, y)));
+}
+
+void TQtHost::FocusControl(TWinControl* control) {
+    if (focusing_ != 0) return;
+    QWidget* widget = Widget(control);
+    if (widget == nullptr || widget->hasFocus()) return;
+    ++focusing_;
+    widget->setFocus(Qt::OtherFocusReason);
+    --focusing_;
+}
+
+TPoint TQtHost::MousePosition(const TControl* control) {
+    QWidget* widget = Widget(const_cast<TControl*>(control));
+    if (widget == nullptr) return {0, 0};
+    const QPoint at = widget->mapFromGlobal(QCursor::pos());
+    return {at.x(), at.y()};
+}
+
+void TQtHost::FocusArrived(TControl* control) {
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    TForm* form = FormOf(control);
+    if (windowed == nullptr || form == nullptr || form == control || focusing_ != 0) return;
+    if (!windowed->CanFocus()) return;
+    ++focusing_;
+    Application()->Protect(control, [&] { form->SetActiveControl(windowed); });
+    --focusing_;
+}
+
+void TQtHost::FocusLeft(TControl* control) {
+    TForm* form = FormOf(control);
+    if (form == nullptr || focusing_ != 0) return;
+    // The focus went to a widget that shows no control of the form (a standard
+    // control, another window): no control of the form has it now.
+    QWidget* now = QApplication::focusWidget();
+    TControl* next = now != nullptr ? ControlOf(now) : nullptr;
+    if (next != nullptr && FormOf(next) == form) return;
+    if (form->ActiveControl() != control) return;
+    ++focusing_;
+    Application()->Protect(control, [&] { form->SetActiveControl(nullptr); });
+    --focusing_;
 }
 
 // ===================================================================================

@@ -22,6 +22,7 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -94,9 +95,20 @@ public:
     void ControlChanged(TControl* control) override;
     void ControlDestroyed(TControl* control) override;
     void ControlWithdrawn(TControl* control) override;
+    // A real QMenu at the point, non-modal; the item picked gets its Click. One menu is
+    // shown at a time: a new one closes the old one, and so does destroying the menu.
+    void ShowPopupMenu(TPopupMenu* menu, TControl* control, int x, int y) override;
+    // Gives the control's widget the keyboard focus.
+    void FocusControl(TWinControl* control) override;
+    TPoint MousePosition(const TControl* control) override;
+
+    // The menu shown now (nullptr when none is open).
+    QMenu* ActivePopupMenu() const { return activeMenu_; }
+    void ClosePopupMenu();
 
 private:
     friend class TSurfaceWidget;
+    class TMenuWatcher;
     // The form a control lies on, or nullptr.
     static TForm* FormOf(TControl* control);
     void Sync(TControl* control);
@@ -104,6 +116,11 @@ private:
     void ShowChildren(TControl* control);
     void DropWidget(TControl* control);
     void UserResized(TControl* control, int width, int height);
+    void UserMoved(TControl* control, int left, int top);
+    // The keyboard focus came to or left a control's widget: its form's ActiveControl
+    // follows.
+    void FocusArrived(TControl* control);
+    void FocusLeft(TControl* control);
 
     std::map<const TControl*, QPointer<QWidget>> widgets_;
     std::set<TControl*, std::less<>> pending_;
@@ -119,6 +136,10 @@ private:
     std::vector<std::string> exceptionMessages_;
     int syncing_ = 0;
     int processingMessages_ = 0;
+    int focusing_ = 0;
+    QPointer<QMenu> activeMenu_;
+    TPopupMenu* shownMenu_ = nullptr;
+    std::unique_ptr<TMenuWatcher> menuWatcher_;
 };
 
 // ===================================================================================
