@@ -2,7 +2,8 @@
 # Developer entry point.
 #   ./dev.sh build   configure and build into build/
 #   ./dev.sh demo    build, then start the demo window
-#   ./dev.sh test    build (plain and with ASan+UBSan), then run every test with CTest
+#   ./dev.sh test    build (plain and with ASan+UBSan), then run every test with CTest;
+#                    then the parallel contour tests built with ThreadSanitizer
 #   ./dev.sh bench   build with optimisation, then run the benchmarks
 # KVT_JOBS=N limits the build and the test run to N parallel jobs (all cores by default).
 # Each command first installs the Debian packages that are missing.
@@ -51,6 +52,12 @@ configure_and_build() {
 
 build_plain() { configure_and_build "$root/build" RelWithDebInfo "$@"; }
 build_sanitized() { configure_and_build "$root/build/asan" Debug -DKVT_SANITIZE=ON -DKVT_BENCH=OFF; }
+# ThreadSanitizer: only the chart tests, whose parallel passes it watches.
+build_thread_sanitized() {
+    cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKVT_SANITIZE_THREAD=ON -DKVT_BENCH=OFF >/dev/null
+    cmake --build "$root/build/tsan" -j "$jobs" --target tests-chart
+}
 
 run_tests() {
     local dir=$1
@@ -93,6 +100,9 @@ test)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     run_tests "$root/build/asan"
+    build_thread_sanitized
+    TSAN_OPTIONS=halt_on_error=1 "$root/build/tsan/bin/tests-chart" \
+        --gtest_filter='ContourThreads.*:ContourColumnEvent.*:ContourPassChanges.*'
     ;;
 bench)
     install_missing

@@ -67,6 +67,15 @@ struct ContourScene;
 using TEstimateZValEvent = std::function<void(TObject* sender, double x, double y, int pivx,
                                               int pivy, double& z, std::uint8_t& mask)>;
 
+// Supplies z for a whole column of pivots: world x and column pivx (1..NumPivotsX), the
+// world y of its rows in ys[0..rows - 1] (row pivy at ys[pivy - 1]), and z[0..rows - 1]
+// and mask[0..rows - 1] to fill, coming in as OnEstimateZVal's z and mask come in
+// (0.0 and the pivots' mask bytes) and meaning what they mean there. A handler can
+// compute what depends on x alone once per column.
+using TEstimateZColumnEvent =
+    std::function<void(TObject* sender, double x, int pivx, const double* ys, int rows, double* z,
+                       std::uint8_t* mask)>;
+
 // ===================================================================================
 // 2. TContourPlot
 // ===================================================================================
@@ -79,6 +88,8 @@ public:
     // PivotResolution is limited to this range.
     static constexpr int kMinResolution = 10;
     static constexpr int kMaxResolution = 5000;
+    // EstimationThreads is limited to this range (0 standing for every core).
+    static constexpr int kMaxEstimationThreads = 256;
 
     // --- construction ---------------------------------------------------------------
     // A chart with the plot's settings: x and y from -5.2 to 5.2, a pivot every five
@@ -176,9 +187,22 @@ public:
     int ContourLabelDecPlaces() const { return contourLabelDecPlaces_; }
     void SetContourLabelDecPlaces(int value);
 
+    // 1: the threads the estimation pass runs the column event on (0: every core).
+    // Plain store, limited to 0..kMaxEstimationThreads; it takes effect at the next pass. With more
+    // than one thread OnEstimateZColumn is called from worker threads, several columns at once, and
+    // must be safe to call so; this thread alone processes messages, reports progress (in column
+    // order, with the values of one thread) and applies changes made meanwhile, and the pixels are
+    // those of one thread. OnEstimateZVal always runs on this thread.
+    int EstimationThreads() const { return estimationThreads_; }
+    void SetEstimationThreads(int value);
+
     // --- events ---------------------------------------------------------------------
     const TEstimateZValEvent& OnEstimateZVal() const { return onEstimateZVal_; }
     void SetOnEstimateZVal(TEstimateZValEvent h) { onEstimateZVal_ = std::move(h); }
+    // None. When assigned, the pass calls it once per column instead of OnEstimateZVal
+    // once per pivot (with Enabled false neither is called).
+    const TEstimateZColumnEvent& OnEstimateZColumn() const { return onEstimateZColumn_; }
+    void SetOnEstimateZColumn(TEstimateZColumnEvent h) { onEstimateZColumn_ = std::move(h); }
     // Progress of a pass: 0..100 while estimating (with message processing), then
     // 70..85 while drawing the cells and 85..100 while drawing the masks.
     const TOnPercentDoneEvent& OnProgress() const { return onProgress_; }
@@ -203,9 +227,9 @@ public:
 
     // --- overrides ------------------------------------------------------------------
     // From another TContourPlot: the plot mode, the contents of the matrices and the
-    // colour array, the pivot counts, the iso settings, the data-dirty state, both
-    // events and the mask colours; then the chart's settings; then Paint. Enabled and
-    // the legend stay. Any other source goes to the chart.
+    // colour array, the pivot counts, the iso settings, the data-dirty state, the
+    // events, EstimationThreads and the mask colours; then the chart's settings; then Paint.
+    // Enabled and the legend stay. Any other source goes to the chart.
     void Assign(const vcl::TPersistent* source) override;
     // Lifting the suppression also sets the data dirty before it paints.
     void SuppressPaint(bool value) override;
@@ -253,6 +277,9 @@ private:
     // The pass over the grid with the ranges it was given. It always runs to the end:
     // grid changes made meanwhile wait for the end of the pass.
     void EstimateGrid(double xLow, double xHigh, double yLow, double yHigh);
+    // The pass on this thread (either event) and on several (the column event).
+    void EstimateSerial(double xLow, double xHigh, const std::vector<double>& rowY);
+    void EstimateParallel(double xLow, double xHigh, const std::vector<double>& rowY, int threads);
     // After the outermost pass: deferred grid changes and repaints.
     void FinishPass();
 
@@ -282,7 +309,9 @@ private:
     double isoDist_ = 0.1;
     TColorScale* attachedColorScale_ = nullptr;
     TEstimateZValEvent onEstimateZVal_;
+    TEstimateZColumnEvent onEstimateZColumn_;
     TOnPercentDoneEvent onProgress_;
+    int estimationThreads_ = 1;
 
     // Contour lines.
     bool showContourLines_ = false;

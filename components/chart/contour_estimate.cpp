@@ -1,12 +1,19 @@
-// The estimation pass of the contour plot: one OnEstimateZVal call per pivot, progress
-// reports with message processing, and the policy for changes made while it runs.
+// The estimation pass of the contour plot: the driver that runs the z events over blocks
+// of columns (OnEstimateZVal once per pivot or OnEstimateZColumn once per column, on
+// this thread or, for the column event, on worker threads), reports progress and
+// processes messages between blocks, and the policy for changes made while it runs.
 
 #include "components/chart/KVT_contourplot.h"
 
-#include "components/chart/detail/contour_rules.h"
+#include "components/chart/detail/contour_render.h"
+#include "components/chart/detail/contour_workers.h"
 #include "platform/forms.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <vector>
 
 namespace kvt {
@@ -18,11 +25,38 @@ namespace {
 // that keeps asking for one cannot hold the program in a loop.
 constexpr int kMaxFollowUpPasses = 8;
 
+// The columns of a pass come in blocks that end where progress is reported: block 0
+// holds columns 1 .. step - 1 (none when step is 1), block k >= 1 columns k * step ..
+// (k + 1) * step - 1 (or NX), and the report of column k * step comes before block k.
+// Messages are processed only there, between blocks.
+struct ColumnBlocks {
+    ColumnBlocks(int columns, int step) : nx(columns), step(step) {}
+    int Count() const { return nx / step + 1; }
+    int First(int k) const { return std::max(1, k * step); }
+    int Last(int k) const { return std::min(nx, (k + 1) * step - 1); }
+    int nx;
+    int step;
+};
+
 } // namespace
 
 void TContourPlot::EstimateGrid(double xLow, double xHigh, double yLow, double yHigh) {
+    const int ny = numPivotsY_;
+    // The y of every row, as the pivot formula gives it, once per pass instead of once
+    // per pivot.
+    std::vector<double> rowY(static_cast<std::size_t>(ny));
+    for (int j = 1; j <= ny; ++j)
+        rowY[j - 1] = (yHigh - yLow) * (j - 1) / (ny - 1) + yLow;
+    const int threads = detail::ResolveThreads(estimationThreads_);
+    if (threads > 1 && onEstimateZColumn_ && Enabled())
+        EstimateParallel(xLow, xHigh, rowY, threads);
+    else
+        EstimateSerial(xLow, xHigh, rowY);
+}
+
+void TContourPlot::EstimateSerial(double xLow, double xHigh, const std::vector<double>& rowY) {
     const int nx = numPivotsX_, ny = numPivotsY_;
-    const int step = std::max(1, nx / 100);
+    const ColumnBlocks blocks(nx, detail::ProgressStep(nx));
     TMatrix* z = zMatrix_.get();
     TByteMatrix* mask = maskMatrix_.get();
     // Writes go straight into the cells while nobody listens to the matrices and the
@@ -35,23 +69,11 @@ void TContourPlot::EstimateGrid(double xLow, double xHigh, double yLow, double y
     double* zCells = z->CellData();
     std::uint8_t* maskCells = mask->CellData();
     bool direct = storage();
-    // The y of every row, as the pivot formula gives it, once per pass instead of once
-    // per pivot.
-    std::vector<double> rowY(static_cast<std::size_t>(ny));
-    for (int j = 1; j <= ny; ++j)
-        rowY[j - 1] = (yHigh - yLow) * (j - 1) / (ny - 1) + yLow;
-    for (int i = 1; i <= nx; ++i) {
-        if (i % step == 0) {
-            if (onProgress_) onProgress_(this, detail::ProgressShare(i, nx, 100));
-            vcl::Application()->ProcessMessages();
-            // Whatever the messages did, the matrices are the plot's own objects still
-            // (grid changes wait for the end of the pass), but their cells may have
-            // moved.
-            zCells = z->CellData();
-            maskCells = mask->CellData();
-            direct = storage();
-        }
-        const double x = (xHigh - xLow) * (i - 1) / (nx - 1) + xLow;
+    // One column for the column event where the matrices are not written directly.
+    std::vector<double> zColumn;
+    std::vector<std::uint8_t> maskColumn;
+
+    auto pivotColumn = [&](int i, double x) {
         const bool ask = onEstimateZVal_ && Enabled();
         for (int j = 1; j <= ny; ++j) {
             const double y = rowY[j - 1];
@@ -72,7 +94,165 @@ void TContourPlot::EstimateGrid(double xLow, double xHigh, double yLow, double y
                 mask->SetElem(i, j, m);
             }
         }
+    };
+    auto wholeColumn = [&](int i, double x) {
+        const std::size_t first = static_cast<std::size_t>(i - 1) * ny;
+        if (direct) {
+            std::fill(zCells + first, zCells + first + ny, 0.0);
+            onEstimateZColumn_(this, x, i, rowY.data(), ny, zCells + first, maskCells + first);
+            if (z->CellData() != zCells || mask->CellData() != maskCells || !storage())
+                direct = false;
+            return;
+        }
+        zColumn.assign(static_cast<std::size_t>(ny), 0.0);
+        maskColumn.resize(static_cast<std::size_t>(ny));
+        for (int j = 1; j <= ny; ++j)
+            maskColumn[j - 1] = mask->Elem(i, j);
+        onEstimateZColumn_(this, x, i, rowY.data(), ny, zColumn.data(), maskColumn.data());
+        for (int j = 1; j <= ny; ++j) {
+            z->SetElem(i, j, zColumn[j - 1]);
+            mask->SetElem(i, j, maskColumn[j - 1]);
+        }
+    };
+
+    for (int k = 0; k < blocks.Count(); ++k) {
+        const int first = blocks.First(k);
+        if (k > 0) {
+            if (onProgress_) onProgress_(this, detail::ProgressShare(first, nx, 100));
+            vcl::Application()->ProcessMessages();
+            // Whatever the messages did, the matrices are the plot's own objects still
+            // (grid changes wait for the end of the pass), but their cells may have
+            // moved.
+            zCells = z->CellData();
+            maskCells = mask->CellData();
+            direct = storage();
+        }
+        for (int i = first; i <= blocks.Last(k); ++i) {
+            const double x = (xHigh - xLow) * (i - 1) / (nx - 1) + xLow;
+            if (onEstimateZColumn_ && Enabled())
+                wholeColumn(i, x);
+            else
+                pivotColumn(i, x);
+        }
     }
+}
+
+void TContourPlot::EstimateParallel(double xLow, double xHigh, const std::vector<double>& rowY,
+                                    int threads) {
+    const int nx = numPivotsX_, ny = numPivotsY_;
+    const ColumnBlocks blocks(nx, detail::ProgressStep(nx));
+    const int count = blocks.Count();
+    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    // The pass's own buffers: message handlers run on this thread while the workers
+    // fill them, and may do anything to the matrices meanwhile. The masks come in as
+    // the matrix holds them when the pass starts.
+    std::vector<double> zs(cells);
+    std::vector<std::uint8_t> masks(cells);
+    if (maskMatrix_->NrOfColumns() == nx && maskMatrix_->NrOfRows() == ny) {
+        std::copy(maskMatrix_->CellData(), maskMatrix_->CellData() + cells, masks.begin());
+    } else {
+        for (int i = 1; i <= nx; ++i)
+            for (int j = 1; j <= ny; ++j)
+                masks[static_cast<std::size_t>(i - 1) * ny + j - 1] = maskMatrix_->Elem(i, j);
+    }
+    // The handler as it is now: a message handler may assign another one meanwhile.
+    const TEstimateZColumnEvent handler = onEstimateZColumn_;
+
+    // Blocks are claimed in order; a claimed block is finished (or has failed) before
+    // its thread claims another. After a failure no new block is started.
+    std::atomic<int> nextBlock{0};
+    std::atomic<bool> failed{false};
+    std::mutex mutex;
+    std::condition_variable finishedOne;
+    std::vector<char> finished(static_cast<std::size_t>(count), 0);
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(count));
+
+    auto runBlock = [&](int k) {
+        std::exception_ptr error;
+        try {
+            for (int i = blocks.First(k); i <= blocks.Last(k); ++i) {
+                const double x = (xHigh - xLow) * (i - 1) / (nx - 1) + xLow;
+                const std::size_t first = static_cast<std::size_t>(i - 1) * ny;
+                std::fill(zs.begin() + first, zs.begin() + first + ny, 0.0);
+                handler(this, x, i, rowY.data(), ny, zs.data() + first, masks.data() + first);
+            }
+        } catch (...) {
+            error = std::current_exception();
+            failed = true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished[k] = 1;
+            errors[k] = error;
+        }
+        finishedOne.notify_all();
+    };
+    // Claims and runs the next block; false when none is left.
+    auto claim = [&] {
+        if (failed) return false;
+        const int k = nextBlock.fetch_add(1);
+        if (k >= count) return false;
+        runBlock(k);
+        return true;
+    };
+
+    detail::WorkerTeam team(threads - 1, [&](int) {
+        while (claim()) {
+        }
+    });
+    // This thread reports block after block in column order, each once the blocks
+    // before it are finished, and helps with the work while it waits. The first failed
+    // block (in column order) ends the pass with its exception, after the team is back.
+    auto awaitBlock = [&](int k) {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (finished[k]) {
+                    if (errors[k]) {
+                        const std::exception_ptr error = errors[k];
+                        lock.unlock();
+                        failed = true;
+                        team.Join();
+                        std::rethrow_exception(error);
+                    }
+                    return;
+                }
+            }
+            if (!claim()) {
+                std::unique_lock<std::mutex> lock(mutex);
+                finishedOne.wait(lock, [&] { return finished[k] != 0; });
+            }
+        }
+    };
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) {
+            awaitBlock(k - 1);
+            if (onProgress_) onProgress_(this, detail::ProgressShare(blocks.First(k), nx, 100));
+            vcl::Application()->ProcessMessages();
+        }
+    }
+    awaitBlock(count - 1);
+    team.Join();
+
+    // Into the matrices, where they are still the pass's grid (grid changes wait for
+    // the end of the pass; foreign code that resized them gets its cells kept, and the
+    // surface stage then leaves the data dirty).
+    TMatrix* z = zMatrix_.get();
+    TByteMatrix* mask = maskMatrix_.get();
+    if (z->NrOfColumns() != nx || z->NrOfRows() != ny || mask->NrOfColumns() != nx ||
+        mask->NrOfRows() != ny)
+        return;
+    if (!z->OnChange() && !mask->OnChange()) {
+        std::copy(zs.begin(), zs.end(), z->CellData());
+        std::copy(masks.begin(), masks.end(), mask->CellData());
+        return;
+    }
+    for (int i = 1; i <= nx; ++i)
+        for (int j = 1; j <= ny; ++j) {
+            const std::size_t cell = static_cast<std::size_t>(i - 1) * ny + j - 1;
+            z->SetElem(i, j, zs[cell]);
+            mask->SetElem(i, j, masks[cell]);
+        }
 }
 
 void TContourPlot::FinishPass() {

@@ -50,6 +50,7 @@ void TContourPlot::SetDefaults() {
 
 void TContourPlot::ApplyPlotDefaults() {
     onEstimateZVal_ = nullptr;
+    onEstimateZColumn_ = nullptr;
     SetOnBeforeRenderChartItem(nullptr);
     SetOnDataRendered(nullptr);
     onProgress_ = nullptr;
@@ -211,6 +212,10 @@ void TContourPlot::SetIsoDist(double value) {
     Paint();
 }
 
+void TContourPlot::SetEstimationThreads(int value) {
+    estimationThreads_ = std::clamp(value, 0, kMaxEstimationThreads);
+}
+
 void TContourPlot::SetEnabled(bool value) {
     if (value == Enabled()) return;
     vcl::TCustomControl::SetEnabled(value);
@@ -343,6 +348,8 @@ void TContourPlot::Assign(const vcl::TPersistent* source) {
     // During a pass the copied data is the pass's to replace: dirty, for a fresh pass.
     SetDataDirty(src->DataDirty() || PassRunning());
     onEstimateZVal_ = src->onEstimateZVal_;
+    onEstimateZColumn_ = src->onEstimateZColumn_;
+    estimationThreads_ = src->estimationThreads_;
     onProgress_ = src->onProgress_;
     maskColors_->Assign(src->maskColors_.get());
     showContourLines_ = src->showContourLines_;
