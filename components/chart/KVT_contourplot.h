@@ -52,6 +52,7 @@ namespace kvt {
 
 namespace detail {
 struct ContourGrid;
+struct ContourLineScratch;
 struct ContourScene;
 } // namespace detail
 
@@ -320,6 +321,8 @@ private:
     std::vector<double> contourLineLevels_;
     bool contourLabels_ = false;
     int contourLabelDecPlaces_ = -2;
+    // The working memory of the line tracing, kept from one paint to the next.
+    std::unique_ptr<detail::ContourLineScratch> lineScratch_;
     // The ranges the last pass sampled (those of construction before the first pass).
     double gridXLow_ = -5.2;
     double gridXHigh_ = 5.2;

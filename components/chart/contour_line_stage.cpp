@@ -123,7 +123,9 @@ void TContourPlot::DrawContourLineStage(const detail::ContourScene& scene, vcl::
                                         int left, int top) {
     if (!showContourLines_) return;
     const std::vector<double> levels = ContourLevels();
-    const std::vector<TContourLevelLines> lines = detail::TraceContourLines(scene.grid, levels);
+    if (!lineScratch_) lineScratch_ = std::make_unique<detail::ContourLineScratch>();
+    const std::vector<TContourLevelLines> lines =
+        detail::TraceContourLines(scene.grid, levels, lineScratch_.get());
 
     detail::ContourLineStyle style;
     style.pen = contourLinePen_.get();

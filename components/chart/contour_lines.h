@@ -12,8 +12,8 @@
 //
 // Lines run with the higher z on their left; an open line begins and ends at the edge
 // of the grid or of a hidden region, a closed line repeats its first vertex at its end.
-// The lines of one level come in a stable order: by the cell edge of their first vertex,
-// column after column, open lines before closed ones.
+// The lines of one level come in a stable order: open lines before closed ones, each
+// kind by the cell of its first segment, column after column and bottom to top.
 
 #include <cstdint>
 #include <vector>

@@ -3,6 +3,8 @@
 
 #include "components/chart/KVT_contourplot.h"
 
+#include "components/chart/detail/contour_lines.h"
+
 #include "platform/rtl_math.h"
 
 #include <algorithm>

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,44 @@ TEST(ContourLinePixels, VerticalLineOfAPlaneLeavesOutItsEndPoint) {
                              {AxisMap(-5.0L, 30.0L), false, 0}, 0, 0, style);
     EXPECT_EQ(test_support::InkPixels(b, Px(vcl::clWhite)),
               test_support::LinePixels(15, 5, 15, 30));
+}
+
+// ---- pixels of the vertices ----------------------------------------------------------
+
+TEST(ContourLinePixels, FastRoundingGivesTheAxisPixelOfEveryValue) {
+    // Seeded random axes and values, and values whose pixel is exactly halfway between
+    // two (scale 2, offset 0.5 at whole numbers), which the fast rounding must leave to
+    // the axis.
+    std::mt19937_64 random(20270105);
+    std::uniform_real_distribution<double> scale(-2000, 2000), offset(-5000, 5000), value(-50, 50);
+    struct AxisCase {
+        detail::ContourAxis axis;
+        std::vector<double> values;
+    };
+    std::vector<AxisCase> cases;
+    for (int a = 0; a < 200; ++a) {
+        AxisCase c{{AxisMap(scale(random), offset(random)), false, 0}, {}};
+        for (int n = 0; n < 500; ++n)
+            c.values.push_back(value(random));
+        cases.push_back(std::move(c));
+    }
+    AxisCase ties{{AxisMap(2.0L, 0.5L), false, 0}, {}};
+    for (int n = -20; n <= 20; ++n)
+        ties.values.push_back(n);
+    cases.push_back(ties);
+    // Beyond the fast range, logarithmic, NaN and infinite values.
+    cases.push_back({{AxisMap(1e12L, 0.0L), false, 0}, {1.0, -3.5, 1e300}});
+    cases.push_back({{AxisMap(100.0L, 7.0L), true, -3}, {0.5, 1.0, 1e-200, 1e3}});
+    cases.push_back(
+        {{AxisMap(10.0L, 0.0L), false, 0},
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}});
+    for (const AxisCase& c : cases) {
+        const detail::LinePixelRounder rounder(c.axis);
+        for (double v : c.values)
+            ASSERT_EQ(rounder(v), c.axis.Pixel(v))
+                << "value " << v << " scale " << static_cast<double>(c.axis.map.Scale())
+                << " offset " << static_cast<double>(c.axis.map.Offset());
+    }
 }
 
 // ---- labels -----------------------------------------------------------------------

@@ -2,11 +2,17 @@
 
 #include "components/chart/detail/contour_line_drawing.h"
 
+#include "components/chart/detail/contour_render.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace kvt::detail {
 
 namespace {
+
+// Pixels beyond this magnitude are left to ContourAxis::Pixel, which limits them.
+constexpr double kFastPixelLimit = 1e8;
 
 // Keeps the canvas's drawing state across the stage.
 class CanvasStateScope {
@@ -36,12 +42,31 @@ private:
 
 } // namespace
 
-PixelLine PixelPolyline(const TContourPolyline& line, const ContourAxis& xAxis,
-                        const ContourAxis& yAxis, int shiftX, int shiftY) {
+LinePixelRounder::LinePixelRounder(const ContourAxis& axis)
+    : axis_(axis), fast_(!axis.logarithmic && FastPassUsable()),
+      scale_(static_cast<double>(axis.map.Scale())),
+      offset_(static_cast<double>(axis.map.Offset())) {}
+
+int LinePixelRounder::operator()(double value) const {
+    if (fast_) {
+        // Against the extended product and sum, the double one errs by the rounding of
+        // the two coefficients to double and of its own two operations: less than
+        // 2^-51 of |scale * value| + |offset|; twice that keeps the pixel exact.
+        const double p = scale_ * value + offset_;
+        const double bound = (std::fabs(scale_ * value) + std::fabs(offset_)) * 0x1p-50;
+        const double nearest = std::nearbyint(p); // halves to even
+        if (std::fabs(p) < kFastPixelLimit && std::fabs(std::fabs(p - nearest) - 0.5) > bound)
+            return static_cast<int>(nearest);
+    }
+    return axis_.Pixel(value);
+}
+
+PixelLine PixelPolyline(const TContourPolyline& line, const LinePixelRounder& x,
+                        const LinePixelRounder& y, int shiftX, int shiftY) {
     PixelLine pixels;
     pixels.reserve(line.Points.size());
     for (const TContourPoint& p : line.Points) {
-        const vcl::TPoint q = {xAxis.Pixel(p.X) + shiftX, yAxis.Pixel(p.Y) + shiftY};
+        const vcl::TPoint q = {x(p.X) + shiftX, y(p.Y) + shiftY};
         if (pixels.empty() || !(pixels.back() == q)) pixels.push_back(q);
     }
     return pixels;
@@ -57,10 +82,11 @@ void DrawContourLines(vcl::TCanvas& canvas, std::span<const TContourLevelLines> 
         return level < style.levelColors.size() ? style.levelColors[level] : penColor;
     };
 
+    const LinePixelRounder x(xAxis), y(yAxis);
     std::vector<std::vector<PixelLine>> pixels(levels.size());
     for (std::size_t k = 0; k < levels.size(); ++k)
         for (const TContourPolyline& line : levels[k].Lines)
-            pixels[k].push_back(PixelPolyline(line, xAxis, yAxis, shiftX, shiftY));
+            pixels[k].push_back(PixelPolyline(line, x, y, shiftX, shiftY));
 
     std::vector<ContourLabelBox> boxes;
     if (!style.labels.empty()) {

@@ -25,11 +25,28 @@ struct ContourLineStyle {
     vcl::TRect labelArea;             // bitmap pixels the labels stay inside of
 };
 
+// The pixel of world values on one axis, as ContourAxis::Pixel gives it, computed in
+// double arithmetic wherever that gives the same pixel: on a linear axis, in the
+// floating-point environment of the fast passes, for a pixel that the error bound of
+// the double computation keeps off the halfway point between two pixels. Every other
+// value goes through ContourAxis::Pixel.
+class LinePixelRounder {
+public:
+    explicit LinePixelRounder(const ContourAxis& axis);
+    int operator()(double value) const;
+
+private:
+    const ContourAxis& axis_;
+    bool fast_;
+    double scale_;
+    double offset_;
+};
+
 // The pixels of a world polyline in the bitmap: each vertex through the axes and the
 // shift from control to bitmap pixels. A vertex on the pixel of the one before is left
 // out: the segment between them adds no pixel to the line.
-PixelLine PixelPolyline(const TContourPolyline& line, const ContourAxis& xAxis,
-                        const ContourAxis& yAxis, int shiftX, int shiftY);
+PixelLine PixelPolyline(const TContourPolyline& line, const LinePixelRounder& x,
+                        const LinePixelRounder& y, int shiftX, int shiftY);
 
 // Draws the lines of every level onto the canvas with the style (a level without a
 // colour takes the pen's). The canvas's pen, brush, font and text alignment are as

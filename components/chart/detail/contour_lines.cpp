@@ -29,8 +29,7 @@ constexpr std::int32_t kNoBand = -1;
 using EdgeId = std::uint64_t;
 
 // The cell edges: the horizontal edge from pivot (i, j) to (i + 1, j) and the vertical
-// edge from (i, j) to (i, j + 1). Ids grow column after column, so lines ordered by
-// their first edge are ordered from left to right and bottom to top.
+// edge from (i, j) to (i, j + 1), numbered after their first pivot.
 EdgeId HorizontalEdge(const ContourGrid& g, int i, int j) {
     return static_cast<EdgeId>(g.Index(i, j)) * 2;
 }
@@ -41,6 +40,8 @@ EdgeId VerticalEdge(const ContourGrid& g, int i, int j) {
 struct Segment {
     EdgeId from;
     EdgeId to;
+    TContourPoint fromPoint;
+    TContourPoint toPoint;
 };
 
 // A cell that at least one level crosses: its lower-left pivot and its band range.
@@ -89,8 +90,9 @@ std::int32_t BandOf(const std::vector<double>& levels, double z, std::int32_t gu
                                      levels.begin());
 }
 
-std::vector<std::int32_t> PivotBands(const ContourGrid& g, const std::vector<double>& levels) {
-    std::vector<std::int32_t> bands(static_cast<std::size_t>(g.nx) * g.ny);
+void PivotBands(const ContourGrid& g, const std::vector<double>& levels,
+                std::vector<std::int32_t>& bands) {
+    bands.resize(static_cast<std::size_t>(g.nx) * g.ny);
     std::int32_t guess = 0;
     for (int i = 1; i <= g.nx; ++i) {
         for (int j = 1; j <= g.ny; ++j) {
@@ -104,13 +106,13 @@ std::vector<std::int32_t> PivotBands(const ContourGrid& g, const std::vector<dou
             bands[p] = guess;
         }
     }
-    return bands;
 }
 
-// The cells with a level crossing, and how many of the sorted levels fit under the
-// segment limit (each crossed cell holds at most two segments of a level).
+// The cells with a level crossing, and the crossed cells of each of the sorted levels
+// that fit under the segment limit (each crossed cell holds at most two segments of a
+// level); the levels above them are not traced.
 std::vector<CrossedCell> CrossedCells(const ContourGrid& g, const std::vector<std::int32_t>& bands,
-                                      std::size_t levelCount, std::size_t& admitted) {
+                                      std::size_t levelCount, std::vector<std::size_t>& admitted) {
     std::vector<CrossedCell> cells;
     std::vector<std::size_t> crossingsFrom(levelCount + 1, 0);
     for (int i = 1; i < g.nx; ++i) {
@@ -129,14 +131,38 @@ std::vector<CrossedCell> CrossedCells(const ContourGrid& g, const std::vector<st
     }
     // crossingsFrom holds differences (wrapping arithmetic is exact for the sums).
     std::size_t perLevel = 0, total = 0;
-    admitted = 0;
+    admitted.clear();
     for (std::size_t k = 0; k < levelCount; ++k) {
         perLevel += crossingsFrom[k];
         if (total + 2 * perLevel > kMaxContourSegments) break;
         total += 2 * perLevel;
-        admitted = k + 1;
+        admitted.push_back(perLevel);
     }
     return cells;
+}
+
+// Where a level crosses the edge between z0 at the start and z1 at the end: the share of
+// the way, 0..1. An infinite end lies beyond every level, so the crossing goes to the
+// finite end (to the middle between two infinities).
+double CrossingShare(double z0, double z1, double level) {
+    const bool infinite0 = std::isinf(z0), infinite1 = std::isinf(z1);
+    if (infinite0 || infinite1) return infinite0 == infinite1 ? 0.5 : (infinite0 ? 1.0 : 0.0);
+    const double t = (level - SurfaceZ(z0)) / (SurfaceZ(z1) - SurfaceZ(z0));
+    if (!(t >= 0)) return std::isnan(t) ? 0.5 : 0.0;
+    return t > 1 ? 1.0 : t;
+}
+
+// The vertex of a level on the horizontal edge from pivot (i, j) to (i + 1, j) or the
+// vertical one from (i, j) to (i, j + 1). The two cells beside an edge compute it alike,
+// so both give the same point.
+TContourPoint EdgePoint(const ContourGrid& g, int i, int j, bool vertical, double level) {
+    const double z0 = g.z[g.Index(i, j)];
+    if (!vertical) {
+        const double t = CrossingShare(z0, g.z[g.Index(i + 1, j)], level);
+        return {g.X(i) + t * g.dx, g.Y(j)};
+    }
+    const double t = CrossingShare(z0, g.z[g.Index(i, j + 1)], level);
+    return {g.X(i), g.Y(j) + t * g.dy};
 }
 
 // The segments of one level in one cell. Corners counter-clockwise from the lower left:
@@ -146,6 +172,21 @@ void CellSegments(const ContourGrid& g, const CrossedCell& c, const std::int32_t
                   std::int32_t k, double level, std::vector<Segment>& out) {
     const EdgeId edges[4] = {HorizontalEdge(g, c.i, c.j), VerticalEdge(g, c.i + 1, c.j),
                              HorizontalEdge(g, c.i, c.j + 1), VerticalEdge(g, c.i, c.j)};
+    auto point = [&](int e) {
+        switch (e) {
+        case 0:
+            return EdgePoint(g, c.i, c.j, false, level);
+        case 1:
+            return EdgePoint(g, c.i + 1, c.j, true, level);
+        case 2:
+            return EdgePoint(g, c.i, c.j + 1, false, level);
+        default:
+            return EdgePoint(g, c.i, c.j, true, level);
+        }
+    };
+    auto segment = [&](int from, int to) {
+        out.push_back({edges[from], edges[to], point(from), point(to)});
+    };
     bool high[4];
     for (int n = 0; n < 4; ++n)
         high[n] = cornerBands[n] > k;
@@ -155,7 +196,7 @@ void CellSegments(const ContourGrid& g, const CrossedCell& c, const std::int32_t
         if (!high[e] && high[(e + 1) % 4]) exits[exitCount++] = e;
     }
     if (entryCount == 1) {
-        out.push_back({edges[entries[0]], edges[exits[0]]});
+        segment(entries[0], exits[0]);
         return;
     }
     // A saddle: corners 0 and 2 on one side, 1 and 3 on the other. When the mean of the
@@ -170,88 +211,79 @@ void CellSegments(const ContourGrid& g, const CrossedCell& c, const std::int32_t
         if (high[corner] == highMiddle) continue;
         const int before = (corner + 3) % 4;
         if (highMiddle)
-            out.push_back({edges[before], edges[corner]});
+            segment(before, corner);
         else
-            out.push_back({edges[corner], edges[before]});
+            segment(corner, before);
     }
 }
 
-// Where a level crosses the edge between z0 at the start and z1 at the end: the share of
-// the way, 0..1. An infinite end lies beyond every level, so the crossing goes to the
-// finite end (to the middle between two infinities).
-double CrossingShare(double z0, double z1, double level) {
-    const bool infinite0 = std::isinf(z0), infinite1 = std::isinf(z1);
-    if (infinite0 || infinite1) return infinite0 == infinite1 ? 0.5 : (infinite0 ? 1.0 : 0.0);
-    const double t = (level - SurfaceZ(z0)) / (SurfaceZ(z1) - SurfaceZ(z0));
-    if (!(t >= 0)) return std::isnan(t) ? 0.5 : 0.0;
-    return t > 1 ? 1.0 : t;
+constexpr std::uint32_t kNoSegment = std::numeric_limits<std::uint32_t>::max();
+
+// Makes the joining tables of the scratch fit the grid, all entries clear.
+void PrepareEdgeTables(const ContourGrid& g, ContourLineScratch& scratch) {
+    const std::size_t edges = static_cast<std::size_t>(g.nx) * g.ny * 2;
+    if (scratch.tablesClear && scratch.entering.size() == edges) return;
+    scratch.entering.assign(edges, kNoSegment);
+    scratch.leaving.assign(edges, 0);
+    scratch.tablesClear = true;
 }
 
-TContourPoint EdgePoint(const ContourGrid& g, EdgeId edge, double level) {
-    const auto pivot = static_cast<std::size_t>(edge / 2);
-    const int i = static_cast<int>(pivot / static_cast<std::size_t>(g.ny)) + 1;
-    const int j = static_cast<int>(pivot % static_cast<std::size_t>(g.ny)) + 1;
-    const double z0 = g.z[g.Index(i, j)];
-    if (edge % 2 == 0) {
-        const double t = CrossingShare(z0, g.z[g.Index(i + 1, j)], level);
-        return {g.X(i) + t * g.dx, g.Y(j)};
+// Joins the segments of one level (in the order the cells gave them) into polylines.
+std::vector<TContourPolyline> JoinSegments(const std::vector<Segment>& segments,
+                                           ContourLineScratch& tables) {
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+        tables.entering[segments[s].from] = static_cast<std::uint32_t>(s);
+        tables.leaving[segments[s].to] = 1;
     }
-    const double t = CrossingShare(z0, g.z[g.Index(i, j + 1)], level);
-    return {g.X(i), g.Y(j) + t * g.dy};
-}
-
-// Joins the segments of one level into polylines.
-std::vector<TContourPolyline> JoinSegments(const ContourGrid& g, std::vector<Segment>& segments,
-                                           double level) {
-    std::sort(segments.begin(), segments.end(),
-              [](const Segment& a, const Segment& b) { return a.from < b.from; });
-    std::vector<EdgeId> exits(segments.size());
-    std::transform(segments.begin(), segments.end(), exits.begin(),
-                   [](const Segment& s) { return s.to; });
-    std::sort(exits.begin(), exits.end());
-    auto following = [&](EdgeId edge) -> std::ptrdiff_t {
-        const auto it = std::lower_bound(segments.begin(), segments.end(), edge,
-                                         [](const Segment& s, EdgeId e) { return s.from < e; });
-        return it != segments.end() && it->from == edge ? it - segments.begin() : -1;
-    };
     std::vector<char> used(segments.size(), 0);
     std::vector<TContourPolyline> lines;
     auto trace = [&](std::size_t first, bool closed) {
         TContourPolyline line;
         line.Closed = closed;
-        line.Points.push_back(EdgePoint(g, segments[first].from, level));
-        for (std::ptrdiff_t s = static_cast<std::ptrdiff_t>(first); s >= 0 && !used[s];
-             s = following(segments[s].to)) {
+        line.Points.push_back(segments[first].fromPoint);
+        for (std::uint32_t s = static_cast<std::uint32_t>(first); s != kNoSegment && !used[s];
+             s = tables.entering[segments[s].to]) {
             used[s] = 1;
-            line.Points.push_back(EdgePoint(g, segments[s].to, level));
+            line.Points.push_back(segments[s].toPoint);
         }
         lines.push_back(std::move(line));
     };
     // Open lines begin on an edge that no segment leaves through.
     for (std::size_t s = 0; s < segments.size(); ++s)
-        if (!std::binary_search(exits.begin(), exits.end(), segments[s].from)) trace(s, false);
+        if (!tables.leaving[segments[s].from]) trace(s, false);
     // What is left are closed loops; each ends on the edge it began on.
     for (std::size_t s = 0; s < segments.size(); ++s)
         if (!used[s]) trace(s, true);
+    for (const Segment& segment : segments) {
+        tables.entering[segment.from] = kNoSegment;
+        tables.leaving[segment.to] = 0;
+    }
     return lines;
 }
 
 } // namespace
 
 std::vector<TContourLevelLines> TraceContourLines(const ContourGrid& grid,
-                                                  std::span<const double> levels) {
+                                                  std::span<const double> levels,
+                                                  ContourLineScratch* scratch) {
     std::vector<TContourLevelLines> result(levels.size());
     for (std::size_t k = 0; k < levels.size(); ++k)
         result[k].Level = levels[k];
     const SortedLevels sorted = SortLevels(levels);
     if (!grid.Drawable() || sorted.values.empty()) return result;
 
-    const std::vector<std::int32_t> bands = PivotBands(grid, sorted.values);
-    std::size_t admitted = 0;
+    ContourLineScratch ownScratch;
+    ContourLineScratch& work = scratch != nullptr ? *scratch : ownScratch;
+    std::vector<std::int32_t>& bands = work.bands;
+    PivotBands(grid, sorted.values, bands);
+    std::vector<std::size_t> crossings;
     const std::vector<CrossedCell> cells =
-        CrossedCells(grid, bands, sorted.values.size(), admitted);
+        CrossedCells(grid, bands, sorted.values.size(), crossings);
+    const std::size_t admitted = crossings.size();
 
     std::vector<std::vector<Segment>> segments(admitted);
+    for (std::size_t k = 0; k < admitted; ++k)
+        segments[k].reserve(crossings[k]); // saddles add the odd second segment
     for (const CrossedCell& c : cells) {
         const std::int32_t corners[4] = {
             bands[grid.Index(c.i, c.j)], bands[grid.Index(c.i + 1, c.j)],
@@ -260,13 +292,16 @@ std::vector<TContourLevelLines> TraceContourLines(const ContourGrid& grid,
         for (std::int32_t k = c.lo; k < end; ++k)
             CellSegments(grid, c, corners, k, sorted.values[k], segments[k]);
     }
+    PrepareEdgeTables(grid, work);
+    work.tablesClear = false; // until every level has cleared its entries again
     for (std::size_t k = 0; k < admitted; ++k) {
-        std::vector<TContourPolyline> lines = JoinSegments(grid, segments[k], sorted.values[k]);
+        std::vector<TContourPolyline> lines = JoinSegments(segments[k], work);
         const std::vector<std::size_t>& asked = sorted.requests[k];
         for (std::size_t n = 0; n + 1 < asked.size(); ++n)
             result[asked[n]].Lines = lines;
         result[asked.back()].Lines = std::move(lines);
     }
+    work.tablesClear = true;
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "components/chart/detail/contour_render.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -30,9 +31,20 @@ inline bool MaskHidesPivot(std::uint8_t mask) {
     return mask != 0 && mask != 255;
 }
 
+// Working memory of a tracing, as big as the grid; kept between tracings of grids of
+// one size, it spares their allocation (the joining tables are left clear after each).
+struct ContourLineScratch {
+    std::vector<std::int32_t> bands;     // per pivot
+    std::vector<std::uint32_t> entering; // per cell edge: the segment that enters there
+    std::vector<char> leaving;           // per cell edge: whether a segment leaves there
+    bool tablesClear = false;            // entering and leaving hold no entries
+};
+
 // The lines of every level, in the order of `levels` (a level may appear twice; a level
 // that is NaN or infinite has no lines). Nothing for a grid that is not Drawable.
+// Without scratch the tracing allocates its own.
 std::vector<TContourLevelLines> TraceContourLines(const ContourGrid& grid,
-                                                  std::span<const double> levels);
+                                                  std::span<const double> levels,
+                                                  ContourLineScratch* scratch = nullptr);
 
 } // namespace kvt::detail
