@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kvt {
 
@@ -12,6 +13,18 @@ namespace {
 
 // Minimum ranges at or below this are refused; range ends below it have no logarithm.
 constexpr double kLogRangeFloor = ScaleMap::kLogFloor;
+
+// The end minRange beyond x (above or below it). Far from zero x +- minRange can round
+// back to x or to a value closer than minRange; the end then moves on to the next
+// doubles until the two are minRange apart (one step at most, in practice).
+double EndBeyond(double x, double minRange, bool above) {
+    const double direction = above ? std::numeric_limits<double>::infinity()
+                                   : -std::numeric_limits<double>::infinity();
+    double end = above ? x + minRange : x - minRange;
+    while (std::isfinite(end) && std::fabs(end - x) < minRange)
+        end = std::nextafter(end, direction);
+    return end;
+}
 
 } // namespace
 
@@ -136,6 +149,7 @@ void TScaleProps::SetMinRange(double value) {
         const double mid = (rangeHigh_ + rangeLow_) / 2;
         low = mid - value / 2;
         high = mid + value / 2;
+        if (high - low < value) high = EndBeyond(low, value, true);
     }
     // A width near the top of the double range would push an end to infinity.
     if (!std::isfinite(low) || !std::isfinite(high)) return;
@@ -155,7 +169,7 @@ bool TScaleProps::RefusesRangeEnd(double value) const {
 void TScaleProps::SetRangeLow(double value) {
     if (!RefusesRangeEnd(value)) {
         if (std::fabs(rangeHigh_ - value) < minRange_) {
-            const double high = value + minRange_;
+            const double high = EndBeyond(value, minRange_, true);
             if (!RefusesRangeEnd(high)) {
                 rangeLow_ = value;
                 rangeHigh_ = high;
@@ -170,7 +184,7 @@ void TScaleProps::SetRangeLow(double value) {
 void TScaleProps::SetRangeHigh(double value) {
     if (!RefusesRangeEnd(value)) {
         if (std::fabs(rangeLow_ - value) < minRange_) {
-            const double low = value - minRange_;
+            const double low = EndBeyond(value, minRange_, false);
             if (!RefusesRangeEnd(low)) {
                 rangeHigh_ = value;
                 rangeLow_ = low;

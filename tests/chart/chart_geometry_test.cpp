@@ -291,6 +291,20 @@ TEST(ChartGeometryTest, SetLayerRangePaintsOnLiftingTheSuppressionAndOnceMoreWit
     }
 }
 
+// Far from zero the isometric half height is lost in rounding against the middle: the
+// y range still keeps MinRange between its ends.
+TEST(ChartGeometryTest, IsometricYRangeFarFromZeroKeepsAtLeastMinRange) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, 1e-3, 1, 1e6, 1e300);
+    ASSERT_EQ(chart->ScaleY()->RangeHigh(), 1e300);
+    chart->SetIsometric(true);
+    const double low = chart->ScaleY()->RangeLow();
+    const double high = chart->ScaleY()->RangeHigh();
+    EXPECT_NEAR(low, 5e299, 1e285);
+    EXPECT_GE(high - low, chart->ScaleY()->MinRange());
+    EXPECT_NO_THROW(chart->Paint());
+}
+
 TEST(ChartGeometryTest, IsometricYRangeFollowsTheXRangeAboutItsMiddle) {
     auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
     // Data area 331 x 241; the screen's aspect is 1:1.

@@ -300,6 +300,22 @@ TEST_F(LoadedProps, MinTicksStoredAsGiven) {
     EXPECT_EQ(props.MinTicks(), -1);
 }
 
+// Where x + MinRange rounds back to x the other end goes to the next double beyond.
+TEST_F(LoadedProps, RangeEndsFarFromZeroStayAtLeastMinRangeApart) {
+    props.SetRangeHigh(5e299);
+    props.SetRangeLow(5e299);
+    EXPECT_EQ(props.RangeLow(), 5e299);
+    EXPECT_EQ(props.RangeHigh(), std::nextafter(5e299, 1e308));
+    props.SetRangeLow(-5e299);
+    props.SetRangeHigh(-5e299);
+    EXPECT_EQ(props.RangeHigh(), -5e299);
+    EXPECT_EQ(props.RangeLow(), std::nextafter(-5e299, -1e308));
+    props.SetRangeLow(1e20);
+    props.SetRangeHigh(1e20 + 16384);
+    props.SetMinRange(20000); // re-centred: the ends fall on doubles 16384 apart
+    EXPECT_GE(props.RangeHigh() - props.RangeLow(), 20000);
+}
+
 TEST_F(LoadedProps, NonFiniteRangeEndsAreRefused) {
     const double inf = std::numeric_limits<double>::infinity();
     for (double bad : {std::nan(""), inf, -inf}) {
