@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace kvt {
 
@@ -19,6 +20,26 @@ namespace {
 constexpr std::array<TColor, 6> kMaskColorKeys = {0x000000, 0xFF0000, 0x008000,
                                                   0x0000FF, 0x00FFFF, 0xFFFFFF};
 constexpr int kMaskColorCount = 255;
+
+// The iso range end beyond `end` (above it or below it) when the range would be empty:
+// end + 1 (end - 1), or the next double where the step of 1 is lost to rounding
+// (|end| >= 2^53). Infinite at the ends of the double range; see KeepIsoEndsDistinct.
+double IsoEndBeyond(double end, bool above) {
+    const double step = above ? end + 1 : end - 1;
+    if (step != end) return step;
+    return std::nextafter(end, above ? std::numeric_limits<double>::infinity()
+                                     : -std::numeric_limits<double>::infinity());
+}
+
+// Makes low < high by moving `moved` (the end that was not written) beyond `kept`; at
+// the ends of the double range, where nothing lies beyond, the written end steps back.
+void KeepIsoEndsDistinct(double& kept, double& moved, bool movedAbove) {
+    moved = IsoEndBeyond(kept, movedAbove);
+    if (std::isfinite(moved)) return;
+    moved = kept;
+    kept = std::nextafter(kept, movedAbove ? -std::numeric_limits<double>::infinity()
+                                           : std::numeric_limits<double>::infinity());
+}
 
 // The initial pivot count of a side of the data area, guarded for controls too small
 // to have two pivots.
@@ -191,7 +212,7 @@ void TContourPlot::SetPlotMode(TContourPlotMode value) {
 void TContourPlot::SetIsoLow(double value) {
     if (!std::isfinite(value) || value == isoLow_) return;
     isoLow_ = value;
-    if (!(isoHigh_ > isoLow_)) isoHigh_ = isoLow_ + 1;
+    if (!(isoHigh_ > isoLow_)) KeepIsoEndsDistinct(isoLow_, isoHigh_, true);
     MarkDataDirty();
     SyncColorScale();
     Paint();
@@ -200,7 +221,7 @@ void TContourPlot::SetIsoLow(double value) {
 void TContourPlot::SetIsoHigh(double value) {
     if (!std::isfinite(value) || value == isoHigh_) return;
     isoHigh_ = value;
-    if (!(isoLow_ < isoHigh_)) isoLow_ = isoHigh_ - 1;
+    if (!(isoLow_ < isoHigh_)) KeepIsoEndsDistinct(isoHigh_, isoLow_, false);
     MarkDataDirty();
     SyncColorScale();
     Paint();

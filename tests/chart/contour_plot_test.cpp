@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -230,6 +231,12 @@ TEST(ContourSetters, IsoRangeStaysOrderedAndRefusesNaN) {
         {-10, 10, true, 12, 12, 13},   {-10, 10, false, -12, -13, -12},
         {-10, 10, true, 10, 10, 11},   {-10, 10, true, 5, 5, 10},
         {-10, 10, true, NAN, -10, 10}, {-10, 10, false, INFINITY, -10, 10},
+        // Beyond 2^53 a step of 1 is lost: the other end goes to the next double.
+        {-10, 10, false, -0x1p63, std::nextafter(-0x1p63, -INFINITY), -0x1p63},
+        {-10, 10, true, 0x1p60, 0x1p60, std::nextafter(0x1p60, INFINITY)},
+        // At the ends of the double range the written end steps back instead.
+        {-10, 10, true, DBL_MAX, std::nextafter(DBL_MAX, 0), DBL_MAX},
+        {-10, 10, false, -DBL_MAX, -DBL_MAX, std::nextafter(-DBL_MAX, 0)},
     };
     for (const auto& c : cases) {
         SmallPlot p;
@@ -241,6 +248,7 @@ TEST(ContourSetters, IsoRangeStaysOrderedAndRefusesNaN) {
             p.plot->SetIsoHigh(c.value);
         EXPECT_EQ(p.plot->IsoLow(), c.wantLow) << c.value;
         EXPECT_EQ(p.plot->IsoHigh(), c.wantHigh) << c.value;
+        EXPECT_LT(p.plot->IsoLow(), p.plot->IsoHigh()) << c.value;
     }
 }
 
