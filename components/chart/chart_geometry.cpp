@@ -259,15 +259,16 @@ void TCustomRChart::StoreLayerRange(int layer, long double xLow, long double yLo
         if (!StorableEnd(axis == 0 ? xLow : yLow, low) ||
             !StorableEnd(axis == 0 ? xHigh : yHigh, high))
             continue;
-        if (std::fabs(static_cast<long double>(high) - low) < kMinRangeShare * p.MinRange())
-            continue;
+        const long double minWidth = kMinRangeShare * p.MinRange();
+        if (std::fabs(static_cast<long double>(high) - low) < minWidth) continue;
         if (p.Logarithmic()) {
-            // Each end is kept on its own when it has no logarithm.
-            p.StoreRange(low >= AxisMap::kLogFloor ? low : p.RangeLow(),
-                         high >= AxisMap::kLogFloor ? high : p.RangeHigh());
-        } else {
-            p.StoreRange(low, high);
+            // Each end is kept on its own when it has no logarithm. The kept end may lie
+            // on or next to the new other end: such a pair is not stored either.
+            if (!(low >= AxisMap::kLogFloor)) low = p.RangeLow();
+            if (!(high >= AxisMap::kLogFloor)) high = p.RangeHigh();
+            if (std::fabs(static_cast<long double>(high) - low) < minWidth) continue;
         }
+        p.StoreRange(low, high);
     }
     SyncScale(l.scaleX, l.propsX.get());
     SyncScale(l.scaleY, l.propsY.get());

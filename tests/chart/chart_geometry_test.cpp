@@ -207,6 +207,24 @@ TEST(ChartGeometryTest, LogarithmicRangesWidenByAFactorAndKeepEndsWithoutLogarit
     EXPECT_DOUBLE_EQ(chart->ScaleX()->RangeHigh(), 50);
 }
 
+// The end without a logarithm is kept; when the other new end equals it (or lies
+// closer than the minimum range) the axis keeps its whole range instead of 1 ... 1.
+TEST(ChartGeometryTest, LogarithmicKeptEndNeverMeetsTheNewOtherEnd) {
+    auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
+    chart->SetLayerRange(1, 1, 1, 10, 10);
+    chart->ScaleY()->SetLogarithmic(true);
+    ASSERT_TRUE(chart->ScaleY()->Logarithmic());
+    chart->SetLayerRange(1, 2, 1e-101, 20, 1);
+    EXPECT_EQ(chart->ScaleY()->RangeLow(), 1);
+    EXPECT_EQ(chart->ScaleY()->RangeHigh(), 10);
+    EXPECT_EQ(chart->ScaleX()->RangeLow(), 2); // the other axis takes its range
+    chart->SetLayerRange(1, 2, 1e-101, 20, 1 + 5e-11);
+    EXPECT_EQ(chart->ScaleY()->RangeHigh(), 10);
+    chart->SetLayerRange(1, 2, 1e-101, 20, 3); // far enough: stored with the kept end
+    EXPECT_EQ(chart->ScaleY()->RangeLow(), 1);
+    EXPECT_EQ(chart->ScaleY()->RangeHigh(), 3);
+}
+
 TEST(ChartGeometryTest, LogarithmicAxisWithNonPositiveEndRaisesTheChartError) {
     auto chart = MakeChart(400, 300, 50, 20, 20, 40, 0);
     chart->SetLayerRange(1, 0, 0, 1, 1);

@@ -6,13 +6,17 @@
 #include "tests/chart/chart_mouse_fixture.h"
 #include "tests/support/pixel_support.h"
 
+#include "components/chart/KVT_contourplot.h"
 #include "platform/forms.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -493,6 +497,80 @@ TEST(ChartMouseMessageTest, CursorByModeInsideTheDataAreaUnlessFixed) {
         EXPECT_EQ(vcl::Screen()->Cursor(), c.expected) << c.mode << " fixed " << c.fixed;
     }
     vcl::Screen()->SetCursor(vcl::crDefault);
+}
+
+} // namespace
+
+// ===================================================================================
+// Random gesture sequences
+// ===================================================================================
+
+namespace {
+
+// Seeded sequences of pans, zoom drags, zoom windows and range changes on a contour
+// plot whose y axis is logarithmic: whatever the gestures, no range is left with equal
+// ends (nor with a non-finite or, on the logarithmic axis, a non-positive end).
+TEST(ChartMouseGestureSequences, NoGestureOrSetterLeavesARangeWithEqualEnds) {
+    const TMouseActMode modes[] = {maPan, maPanHoriz, maPanVert, maZoomDrag, maZoomWind,
+                                   maZoomWindPos};
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        std::mt19937 rng(seed);
+        // Mostly inside the control, often on an edge of the data area (where the map
+        // gives the range ends exactly), sometimes far outside (the mouse is captured).
+        auto coordinate = [&](int first, int last, int size) {
+            std::uniform_int_distribution<int> near(-20, size + 20);
+            std::uniform_int_distribution<int> far(-100000, 100000);
+            switch (rng() % 8) {
+            case 0: return far(rng);
+            case 1: return first;
+            case 2: return last;
+            default: return near(rng);
+            }
+        };
+        TContourPlot plot(nullptr);
+        plot.HandleNeeded();
+        plot.SetShadowWidth(0);
+        plot.SetBounds(0, 0, 200, 150);
+        plot.SetNumPivotsX(3);
+        plot.SetNumPivotsY(3);
+        plot.SetOnEstimateZVal([](TObject*, double x, double y, int, int, double& z,
+                                  std::uint8_t&) { z = x + y; });
+        plot.SetRange(-5, 0.01, 5, 1);
+        plot.ScaleY()->SetLogarithmic(true);
+        ASSERT_TRUE(plot.ScaleY()->Logarithmic());
+        auto cx = [&] { return coordinate(plot.MarginLeft(), 200 - plot.MarginRight(), 200); };
+        auto cy = [&] { return coordinate(plot.MarginTop(), 150 - plot.MarginBottom(), 150); };
+        for (int step = 0; step < 60; ++step) {
+            const TMouseActMode mode = modes[rng() % std::size(modes)];
+            plot.SetMouseAction(mode);
+            const int x0 = cx(), y0 = cy();
+            if (rng() % 10 == 0) {
+                // A range change through the setter, sometimes an empty one.
+                // Round ends, and ends without a logarithm (kept by the axis).
+                const double ends[] = {1e-101, 1, 10, std::pow(10.0, int(rng() % 40) - 20)};
+                const double a = ends[rng() % std::size(ends)];
+                const double b = rng() % 3 ? 1.0 : a * (1 + static_cast<int>(rng() % 100));
+                plot.SetRange(-1, a, 1, b);
+            } else {
+                plot.MouseButtonDown(vcl::mbLeft, vcl::TShiftState{vcl::ssLeft}, x0, y0);
+                const int moves = 1 + static_cast<int>(rng() % 4);
+                int x = x0, y = y0;
+                for (int m = 0; m < moves; ++m) {
+                    x = cx();
+                    y = cy();
+                    plot.MouseMoveMessage(vcl::TShiftState{vcl::ssLeft}, x, y);
+                }
+                plot.MouseButtonUp(vcl::mbLeft, vcl::TShiftState{}, x, y);
+            }
+            const Ranges r = RangesOf(plot, 1);
+            const std::string where =
+                "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            ASSERT_NE(r.xLow, r.xHigh) << where;
+            ASSERT_NE(r.yLow, r.yHigh) << where;
+            ASSERT_TRUE(std::isfinite(r.xLow) && std::isfinite(r.xHigh)) << where;
+            ASSERT_TRUE(r.yLow > 0 && r.yHigh > 0 && std::isfinite(r.yHigh)) << where;
+        }
+    }
 }
 
 } // namespace
