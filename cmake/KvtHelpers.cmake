@@ -27,9 +27,13 @@ function(kvt_test_suite name dir)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
+    # Every suite also checks that its parameterised cases are named.
+    add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/case_names_test.cpp)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    # The case-name check runs once per executable, under a suite name of its own.
+    string(MAKE_C_IDENTIFIER "CaseNamesOf_${name}" case_names_suite)
     target_compile_definitions(${name} PRIVATE
+        KVT_CASE_NAMES_SUITE=${case_names_suite}
         KVT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         KVT_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
     gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
