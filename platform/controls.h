@@ -428,6 +428,10 @@ public:
     // and hands the surface over as it is. A paint that returns early (an invisible or
     // suppressed control) draws nothing and hands nothing over.
     virtual void Paint() { HandOver(); }
+    // Paints as Paint does, but renders every picture afresh rather than reusing one
+    // kept from an earlier paint, so that a recording of the canvases
+    // (platform/canvas_recorder.h) sees all of the drawing. The default calls Paint.
+    virtual void PaintAfresh() { Paint(); }
     // Asks the host to repaint the control later (Paint, which hands the picture over).
     void Invalidate();
     // Paints now.

@@ -533,6 +533,11 @@ public:
     // while loading or while PaintSuppressed is set.
     void Paint() override;
     bool CanPaint() const;
+    // Paint with the data area rendered anew (DataDirty set first).
+    void PaintAfresh() override {
+        SetDataDirty(true);
+        Paint();
+    }
     // The outer area into canvas: background, shadow, caption, internal scales, then
     // OnScalesRendered.
     void DrawSurround(vcl::TCanvas* canvas);

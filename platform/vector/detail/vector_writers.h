@@ -1,0 +1,20 @@
+#pragma once
+// The two vector writers: a scene as the bytes of an SVG or a PDF file. Internal to the
+// vector export.
+
+#include "platform/vector/detail/vector_scene.h"
+
+#include <string>
+
+namespace vcl::vector {
+
+// SVG 1.1 written as XML: shapes as paths, texts as text elements with one position
+// per glyph (real, selectable text), images as embedded PNG pictures.
+std::string WriteSvg(const Scene& scene);
+
+// PDF through cairo's PDF surface: texts as glyphs of the bitmap's own font files,
+// embedded as subsets with their characters (searchable text), images lossless.
+// Throws std::runtime_error when cairo fails.
+std::string WritePdf(const Scene& scene);
+
+} // namespace vcl::vector
