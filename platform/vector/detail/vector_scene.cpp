@@ -455,8 +455,52 @@ SceneRecorder::Record& SceneRecorder::Begin(const TBitmap* bitmap) {
     r.height = bitmap->Height();
     r.row0 = bitmap->Empty() ? nullptr : bitmap->Row(0);
     r.items.clear();
-    if (!bitmap->Empty()) r.items.push_back(ImageItem(*bitmap, {0, 0, r.width, r.height}));
+    r.hasBase = !bitmap->Empty();
+    r.covered.assign(r.hasBase ? static_cast<std::size_t>(r.width) * r.height : 0, 0);
+    r.uncovered = static_cast<std::int64_t>(r.covered.size());
+    if (r.hasBase) r.items.push_back(ImageItem(*bitmap, {0, 0, r.width, r.height}));
     return r;
+}
+
+void SceneRecorder::Cover(Record& record, const TCanvasOp& op) {
+    if (!record.hasBase) return;
+    TRect area;
+    switch (op.kind) {
+    case cokFillRect:
+        if (op.brush.style == bsSolid) area = op.rect;
+        break;
+    case cokRectangle:
+        if (op.brush.style != bsSolid || op.pen.mode != pmCopy) break;
+        area = Normalized(op.rect);
+        if (op.pen.style == psClear)
+            area = {area.Left, area.Top, area.Right - 1, area.Bottom - 1};
+        else if (op.pen.style != psSolid && op.pen.style != psInsideFrame)
+            area = {};
+        break;
+    case cokBlit:
+        if (op.copyMode == cmSrcCopy && op.source &&
+            Covers({0, 0, op.source->Width(), op.source->Height()}, Normalized(op.sourceRect)))
+            area = Normalized(op.rect);
+        break;
+    case cokPixels:
+        area = op.rect;
+        break;
+    default:
+        break;
+    }
+    area = Intersect(area, op.clip);
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        std::uint8_t* row = record.covered.data() + static_cast<std::size_t>(y) * record.width;
+        for (int x = area.Left; x < area.Right; ++x) {
+            record.uncovered -= 1 - row[x];
+            row[x] = 1;
+        }
+    }
+    if (record.uncovered == 0) {
+        record.items.erase(record.items.begin());
+        record.hasBase = false;
+        record.covered.clear();
+    }
 }
 
 void SceneRecorder::BeforeDrawing(const TCanvas& canvas) {
@@ -467,8 +511,13 @@ void SceneRecorder::Drew(const TCanvas& canvas, const TCanvasOp& op) {
     const TBitmap* target = canvas.Target();
     if (!target || target->Empty()) return;
     Record& record = Begin(target);
-    if (CoversBitmap(op)) record.items.clear();
+    if (CoversBitmap(op)) {
+        record.items.clear();
+        record.hasBase = false;
+        record.covered.clear();
+    }
     Append(record, op);
+    Cover(record, op);
 }
 
 void SceneRecorder::Append(Record& record, const TCanvasOp& op) {

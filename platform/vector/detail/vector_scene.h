@@ -92,7 +92,8 @@ std::vector<Shape> ShapesOf(const TCanvasOp& op);
 
 // Keeps, for every bitmap drawn into while it records, the items that draw the
 // bitmap's pixels. A bitmap seen for the first time starts as an image of what it
-// holds; a call that covers the whole bitmap with opaque paint starts it afresh. A blit
+// holds, dropped once opaque calls have painted over all of it; a call that covers the
+// whole bitmap with opaque paint starts it afresh. A blit
 // in copy mode from a bitmap with a record, unscaled, takes over the source's items
 // (moved and clipped to the destination); any other blit, and calls in raster modes
 // other than copy, become an image of the pixels they leave.
@@ -111,10 +112,17 @@ private:
         int height = 0;
         const std::uint32_t* row0 = nullptr; // tells a new bitmap at the same address
         std::vector<Item> items;
+        // While items[0] is the image of what the bitmap held at first: which of its
+        // pixels opaque calls have painted over since, and how many are left. The image
+        // goes once none is left.
+        bool hasBase = false;
+        std::vector<std::uint8_t> covered;
+        std::int64_t uncovered = 0;
     };
     const Record* Fresh(const TBitmap* bitmap) const;
     Record& Begin(const TBitmap* bitmap);
     void Append(Record& record, const TCanvasOp& op);
+    static void Cover(Record& record, const TCanvasOp& op);
 
     std::unordered_map<const TBitmap*, Record> records_;
 };
