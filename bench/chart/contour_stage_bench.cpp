@@ -40,8 +40,8 @@ void Prepare(StageScene& s, TContourPlotMode mode) {
             s.z[g.Index(i, j)] = 10 * std::sin(0.85 * g.X(i)) * std::cos(0.8 * g.Y(j));
     g.z = s.z.data();
     g.mask = s.mask.data();
-    s.scene.xAxis.map = *AxisMap::Through(kLeft, kLeft + kWidth - 1, -5.2, 20, false);
-    s.scene.yAxis.map = *AxisMap::Through(kTop + kHeight - 1, kTop, -5.2, 5.2, false);
+    s.scene.xAxis.map = *AxisMap::Through(kLeft, kLeft + kWidth - 1, -5.2, 20, false, 0);
+    s.scene.yAxis.map = *AxisMap::Through(kTop + kHeight - 1, kTop, -5.2, 5.2, false, 0);
     std::vector<TColor> colors(1000);
     for (int k = 0; k < 1000; ++k)
         colors[k] = static_cast<TColor>(k * 0x10101u + k / 7);

@@ -39,7 +39,7 @@ void LayOutAxis(benchmark::State& state, double low, double high, int minTicks) 
         list.Clear();
         std::size_t textBytes = 0;
         WalkTicks(params, [&](const TickVisit& v) {
-            const int pixel = map.ValueToPixel(axis, static_cast<double>(v.value));
+            const int pixel = map.ValueToPixel(static_cast<double>(v.value));
             benchmark::DoNotOptimize(pixel);
             if (v.record) list.Append(static_cast<double>(v.value));
             ++ticks;

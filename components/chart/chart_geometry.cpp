@@ -138,38 +138,39 @@ void TCustomRChart::UpdateTransforms() {
                                              : static_cast<const TScaleProps&>(*layer.propsY);
             AxisMap& map = axis == 0 ? layer.mapX : layer.mapY;
             const bool room = axis == 0 ? xRoom : yRoom;
+            const bool log = p.Logarithmic();
+            // Values without a logarithm go to the control's edge on RangeLow's side: the
+            // left edge of an ascending x axis, the bottom of an ascending y axis.
+            const long double floor =
+                axis == 0 ? AxisMap::FloorPixelOf(p.RangeLow(), p.RangeHigh(), 0, Width())
+                          : AxisMap::FloorPixelOf(p.RangeLow(), p.RangeHigh(), Height(), 0);
             if (!room) {
-                map = AxisMap::Collapsed((axis == 0 ? Width() : Height()) / 2.0L);
+                map = AxisMap::Collapsed((axis == 0 ? Width() : Height()) / 2.0L, log, floor);
                 continue;
             }
-            if (p.Logarithmic() && !(p.RangeLow() > 0 && p.RangeHigh() > 0))
+            if (log && !(p.RangeLow() > 0 && p.RangeHigh() > 0))
                 throw EKVTRChartError(kLogAxisMessage);
             // Low on the left (bottom) edge of the data area, High on the right (top).
             const auto m =
-                axis == 0
-                    ? AxisMap::Through(left, right, p.RangeLow(), p.RangeHigh(), p.Logarithmic())
-                    : AxisMap::Through(bottom, top, p.RangeLow(), p.RangeHigh(), p.Logarithmic());
-            // Ranges that have no map (equal or non-finite ends) keep the previous one.
-            if (m) map = *m;
+                axis == 0 ? AxisMap::Through(left, right, p.RangeLow(), p.RangeHigh(), log, floor)
+                          : AxisMap::Through(bottom, top, p.RangeLow(), p.RangeHigh(), log, floor);
+            // Ranges that have no map (equal or non-finite ends) keep the previous
+            // coefficients.
+            map = m ? *m : AxisMap(map.Scale(), map.Offset(), log, floor);
         }
     }
 }
 
 void TCustomRChart::WorldToPixel(int layer, double x, double y, int& px, int& py) const {
     const Layer& l = layers_[LayerIndex(layer)];
-    const TScaleProps& xp = *l.propsX;
-    const TScaleProps& yp = *l.propsY;
-    // Values without a logarithm go to the control's edge at the low end of the axis.
-    const long double xFloor = xp.RangeHigh() >= xp.RangeLow() ? 0 : Width();
-    const long double yFloor = yp.RangeHigh() >= yp.RangeLow() ? Height() : 0;
-    px = l.mapX.WorldPixel(x, xp.Logarithmic(), xFloor);
-    py = l.mapY.WorldPixel(y, yp.Logarithmic(), yFloor);
+    px = l.mapX.WorldPixel(x);
+    py = l.mapY.WorldPixel(y);
 }
 
 void TCustomRChart::PixelToWorld(int layer, int px, int py, double& x, double& y) const {
     const Layer& l = layers_[LayerIndex(layer)];
-    x = l.mapX.Value(px, l.propsX->Logarithmic(), l.propsX->RangeLow());
-    y = l.mapY.Value(py, l.propsY->Logarithmic(), l.propsY->RangeLow());
+    x = l.mapX.Value(px, l.propsX->RangeLow());
+    y = l.mapY.Value(py, l.propsY->RangeLow());
 }
 
 // ===================================================================================

@@ -102,11 +102,9 @@ bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double
     g.yLow = yLow;
     g.dx = (xHigh - xLow) / (nx - 1);
     g.dy = (yHigh - yLow) / (ny - 1);
-    // The layer-1 mapping, as WorldToPixel applies it.
-    scene.xAxis = {LayerMapX(1), ScaleX()->Logarithmic(),
-                   static_cast<long double>(xHigh >= xLow ? 0 : Width())};
-    scene.yAxis = {LayerMapY(1), ScaleY()->Logarithmic(),
-                   static_cast<long double>(yHigh >= yLow ? Height() : 0)};
+    // The layer-1 maps, as WorldToPixel applies them.
+    scene.xAxis = {LayerMapX(1)};
+    scene.yAxis = {LayerMapY(1)};
     std::vector<TColor> colors(static_cast<std::size_t>(colorArray_->Size()));
     for (int k = 1; k <= colorArray_->Size(); ++k)
         colors[k - 1] = colorArray_->Color(k);

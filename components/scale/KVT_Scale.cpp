@@ -499,11 +499,11 @@ void TScale::UpdateTransform() {
 }
 
 int TScale::ValueToPixel(double value) const {
-    return map_.ValueToPixel(Axis(), value);
+    return map_.ValueToPixel(value);
 }
 
 double TScale::PixelToValue(int pixel) const {
-    return map_.PixelToValue(Axis(), pixel);
+    return map_.PixelToValue(pixel);
 }
 
 void TScale::RepaintRequest() {

@@ -26,7 +26,8 @@ double SaturateToDouble(long double v) {
 } // namespace
 
 std::optional<AxisMap> AxisMap::Through(long double startPixel, long double endPixel,
-                                        double startValue, double endValue, bool logarithmic) {
+                                        double startValue, double endValue, bool logarithmic,
+                                        long double floorPixel) {
     if (startValue == endValue || !std::isfinite(startValue) || !std::isfinite(endValue))
         return std::nullopt;
     long double start = startValue;
@@ -39,31 +40,31 @@ std::optional<AxisMap> AxisMap::Through(long double startPixel, long double endP
     const long double scale = (endPixel - startPixel) / (end - start);
     const long double offset = startPixel - start * scale;
     if (!FitsDouble(scale) || !FitsDouble(offset)) return std::nullopt;
-    return AxisMap(scale, offset);
+    return AxisMap(scale, offset, logarithmic, floorPixel);
 }
 
-long double AxisMap::Pixel(double value, bool logarithmic, long double floorPixel) const {
-    if (!logarithmic) return scale_ * value + offset_;
-    if (!(value > kLogFloor)) return floorPixel;
+long double AxisMap::Pixel(double value) const {
+    if (!logarithmic_) return scale_ * value + offset_;
+    if (!(value > kLogFloor)) return floorPixel_;
     return std::log(static_cast<long double>(value)) * scale_ + offset_;
 }
 
-int AxisMap::RoundedPixel(double value, bool logarithmic, long double floorPixel) const {
-    return vcl::RoundToIntClamped(Pixel(value, logarithmic, floorPixel));
+int AxisMap::RoundedPixel(double value) const {
+    return vcl::RoundToIntClamped(Pixel(value));
 }
 
-int AxisMap::WorldPixel(double value, bool logarithmic, long double floorPixel) const {
-    const long double p = Pixel(value, logarithmic, floorPixel);
+int AxisMap::WorldPixel(double value) const {
+    const long double p = Pixel(value);
     if (std::isnan(p)) return 0;
     constexpr long double kLimit = kWorldPixelLimit;
     // Within the limit the rounded value stays in it too (the limit is an integer).
     return static_cast<int>(vcl::Round(std::clamp(p, -kLimit, kLimit)));
 }
 
-double AxisMap::Value(long double pixel, bool logarithmic, double fallback) const {
+double AxisMap::Value(long double pixel, double fallback) const {
     if (IsCollapsed()) return fallback;
     const long double u = (pixel - offset_) / scale_;
-    return SaturateToDouble(logarithmic ? std::exp(u) : u);
+    return SaturateToDouble(logarithmic_ ? std::exp(u) : u);
 }
 
 } // namespace kvt

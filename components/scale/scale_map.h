@@ -3,10 +3,10 @@
 //
 // A scale places its values along one pixel axis (x on horizontal scales, y on vertical
 // ones) with pixel = value * PixPerUnit + PixOffset, or with the natural logarithm of the
-// value on logarithmic scales. ScaleMap holds the two coefficients and nothing else; the
-// scale properties the mapping reads are passed in as a ScaleAxis, so the same map serves
-// the scale control, the chart's axes and the colour legend. The arithmetic is that of
-// AxisMap (axis_map.h), with the coefficients kept as doubles.
+// value on logarithmic scales. UpdateTransform reads the scale properties the mapping
+// depends on (a ScaleAxis) into an AxisMap (axis_map.h) with double coefficients, which
+// then maps on its own; the same map serves the scale control, the chart's internal
+// scales and the colour legend.
 
 #include "components/base/KVT_kvtbase.h"
 #include "components/scale/axis_map.h"
@@ -42,34 +42,41 @@ public:
     static constexpr double kLogFloor = AxisMap::kLogFloor;
 
     ScaleMap() = default;
+    // A linear map with these coefficients.
     ScaleMap(double pixPerUnit, double pixOffset) : map_(pixPerUnit, pixOffset) {}
 
     double PixPerUnit() const { return static_cast<double>(map_.Scale()); }
     double PixOffset() const { return static_cast<double>(map_.Offset()); }
 
-    // Recomputes the coefficients from the axis. The map is left unchanged when the range
-    // ends are equal, when a logarithmic axis has a range end that is not positive, when
-    // a range end is NaN or infinite, and when the range is so narrow that the
-    // coefficients would leave the double range (such ranges have no map). An axis too small
-    // for its margins maps every value to the middle of the control (PixPerUnit 0).
-    // The caller skips this while the control is being loaded from a stored description.
+    // Takes the mapping from the axis: whether it is logarithmic, where values without a
+    // logarithm go (pixel 0, or the control's width on a reversed scale), the value of a
+    // collapsed map (rangeLow), and the coefficients. The coefficients are left unchanged
+    // when the range ends are equal, when a logarithmic axis has a range end that is not
+    // positive, when a range end is NaN or infinite, and when the range is so narrow that
+    // the coefficients would leave the double range (such ranges have no map). An axis
+    // too small for its margins maps every value to the middle of the control
+    // (PixPerUnit 0). The caller skips this while the control is being loaded from a
+    // stored description, and calls it after every change of the axis.
     void UpdateTransform(const ScaleAxis& axis);
 
     // The pixel of a value along the axis, in the control's coordinates, rounded with
     // halves to even. Pixels far outside any bitmap are limited to
     // +-vcl::kPixelCoordLimit, so that sums of a few coordinates still fit an int;
     // NaN maps to pixel 0.
-    int ValueToPixel(const ScaleAxis& axis, double value) const;
+    int ValueToPixel(double value) const { return map_.RoundedPixel(value); }
 
     // The value at a pixel (the inverse of ValueToPixel). A map that has collapsed to a
-    // point (PixPerUnit 0) has no inverse; it gives rangeLow.
-    double PixelToValue(const ScaleAxis& axis, int pixel) const;
+    // point (PixPerUnit 0) has no inverse; it gives the axis's rangeLow.
+    double PixelToValue(int pixel) const { return map_.Value(pixel, collapsedValue_); }
+
+    const AxisMap& Map() const { return map_; }
 
     friend bool operator==(const ScaleMap&, const ScaleMap&) = default;
 
 private:
     // Coefficients that are doubles, held in the extended fields of the shared map.
     AxisMap map_{kStartPixPerUnit, kStartPixOffset};
+    double collapsedValue_ = 0.0;
 };
 
 } // namespace kvt

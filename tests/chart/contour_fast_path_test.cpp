@@ -33,8 +33,7 @@ struct RandomCase {
 
 ContourAxis MapThrough(int p0, int p1, double v0, double v1, bool log) {
     ContourAxis a;
-    a.logarithmic = log;
-    a.map = *AxisMap::Through(p0, p1, v0, v1, log);
+    a.map = *AxisMap::Through(p0, p1, v0, v1, log, 0);
     return a;
 }
 
@@ -77,8 +76,6 @@ RandomCase MakeCase(std::mt19937& rng, TContourPlotMode mode) {
     c.scene.xAxis =
         MapThrough(-c.shiftX - overshoot, -c.shiftX + c.width - 1 + overshoot, x0, x1, logX);
     c.scene.yAxis = MapThrough(-c.shiftY + c.height - 1, -c.shiftY, y0, y1, logY);
-    c.scene.xAxis.floorPixel = 0;
-    c.scene.yAxis.floorPixel = 0;
     // z: smooth, stepped (exact level and colour boundaries), or noise; a few NaN and
     // infinite values.
     const int shape = pick(0, 2);

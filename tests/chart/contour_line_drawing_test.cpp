@@ -50,8 +50,8 @@ TEST_P(ContourLinePixels, HitThePixelsOfPolylinesThroughTheRoundedPoints) {
     g.mask = mask.data();
     const std::vector<double> levels = {0.3, 1.1, 2.5, 3.7};
     const std::vector<TContourLevelLines> lines = detail::TraceContourLines(g, levels);
-    const detail::ContourAxis xAxis{AxisMap(10.0L, 23.4L), false, 0};
-    const detail::ContourAxis yAxis{AxisMap(-10.0L, 21.6L), false, 0};
+    const detail::ContourAxis xAxis{AxisMap(10.0L, 23.4L)};
+    const detail::ContourAxis yAxis{AxisMap(-10.0L, 21.6L)};
 
     vcl::TPen style;
     style.SetColor(0x3366CC);
@@ -114,8 +114,8 @@ TEST(ContourLinePixels, VerticalLineOfAPlaneLeavesOutItsEndPoint) {
     const vcl::TPen pen;
     detail::ContourLineStyle style;
     style.pen = &pen;
-    detail::DrawContourLines(*b.Canvas(), lines, {AxisMap(10.0L, 0.0L), false, 0},
-                             {AxisMap(-5.0L, 30.0L), false, 0}, 0, 0, style);
+    detail::DrawContourLines(*b.Canvas(), lines, {AxisMap(10.0L, 0.0L)}, {AxisMap(-5.0L, 30.0L)}, 0,
+                             0, style);
     EXPECT_EQ(test_support::InkPixels(b, Px(vcl::clWhite)),
               test_support::LinePixels(15, 5, 15, 30));
 }

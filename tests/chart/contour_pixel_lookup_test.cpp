@@ -20,8 +20,7 @@ using namespace kvt::detail;
 
 ContourAxis Axis(long double scale, long double offset, bool log = false) {
     ContourAxis a;
-    a.map = AxisMap(scale, offset);
-    a.logarithmic = log;
+    a.map = AxisMap(scale, offset, log);
     return a;
 }
 
@@ -36,14 +35,14 @@ TEST(ContourPixelLookup, GivesTheMapsPixelsInsideItsWindow) {
         {"demo x axis",
          *[] {
              static ContourAxis a;
-             a.map = *AxisMap::Through(40, 565, -5.2, 20, false);
+             a.map = *AxisMap::Through(40, 565, -5.2, 20, false, 0);
              return &a;
          }(),
          40, 564, -7, 22, true},
         {"demo y axis (pixels fall as values rise)",
          *[] {
              static ContourAxis a;
-             a.map = *AxisMap::Through(357, 25, -5.2, 5.2, false);
+             a.map = *AxisMap::Through(357, 25, -5.2, 5.2, false, 386);
              return &a;
          }(),
          25, 356, -6, 6, true},
@@ -68,7 +67,7 @@ TEST(ContourPixelLookup, GivesTheMapsPixelsInsideItsWindow) {
         for (int n = 0; n < 20000; ++n) {
             double v = value(rng);
             // Every fourth value sits on a pixel boundary or next to it.
-            if (n % 4 == 0 && !c.axis.logarithmic && c.axis.map.Scale() != 0) {
+            if (n % 4 == 0 && !c.axis.map.Logarithmic() && c.axis.map.Scale() != 0) {
                 const long double p = std::round(static_cast<long double>(value(rng) - c.vlo) /
                                                  (c.vhi - c.vlo) * (c.hi - c.lo + 4)) +
                                       c.lo - 2 - 0.5L;

@@ -36,8 +36,8 @@ struct SmallScene {
         mask.assign(z.size(), 0);
         g.z = z.data();
         g.mask = mask.data();
-        scene.xAxis.map = *AxisMap::Through(0, 80, 0, 8, false);
-        scene.yAxis.map = *AxisMap::Through(80, 0, 0, 8, false);
+        scene.xAxis.map = *AxisMap::Through(0, 80, 0, 8, false, 0);
+        scene.yAxis.map = *AxisMap::Through(80, 0, 0, 8, false, 80);
         std::vector<TColor> colors;
         for (int k = 1; k <= size; ++k)
             colors.push_back(Entry(k));
@@ -206,8 +206,7 @@ TEST(ContourWideRangeDots, SameDotsAsTheReference) {
         const double dist = top / uni(3e4, 1e9);
         SmallScene s(nx, ny, mode, -top, top, n % 4 == 0 ? 7 : 1000, dist);
         if (n % 4 == 3) {
-            s.scene.yAxis.map = *AxisMap::Through(80, 0, 0.5, 8, true);
-            s.scene.yAxis.logarithmic = true;
+            s.scene.yAxis.map = *AxisMap::Through(80, 0, 0.5, 8, true, 0);
             s.scene.grid.yLow = 0.5;
             s.scene.grid.dy = 7.5 / (ny - 1);
         }

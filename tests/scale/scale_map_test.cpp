@@ -69,7 +69,7 @@ TEST(ScaleMapTest, RangeEndsLieOnTheMarginsOfEveryOrientation) {
     };
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MapOf(c.axis).ValueToPixel(c.axis, c.value), c.pixel);
+        EXPECT_EQ(MapOf(c.axis).ValueToPixel(c.value), c.pixel);
     }
 }
 
@@ -91,10 +91,10 @@ TEST(ScaleMapTest, StartValuesAreTheIdentityMap) {
 TEST(ScaleMapTest, PixelsRoundHalvesToEven) {
     const ScaleAxis axis = DefaultAxis();
     const ScaleMap map(1.0, 0.5);
-    EXPECT_EQ(map.ValueToPixel(axis, 0.0), 0);
-    EXPECT_EQ(map.ValueToPixel(axis, 1.0), 2);
-    EXPECT_EQ(map.ValueToPixel(axis, -1.0), 0);  // -0.5
-    EXPECT_EQ(map.ValueToPixel(axis, -2.0), -2); // -1.5
+    EXPECT_EQ(map.ValueToPixel(0.0), 0);
+    EXPECT_EQ(map.ValueToPixel(1.0), 2);
+    EXPECT_EQ(map.ValueToPixel(-1.0), 0);  // -0.5
+    EXPECT_EQ(map.ValueToPixel(-2.0), -2); // -1.5
 }
 
 TEST(ScaleMapTest, ControlTooSmallForItsMarginsMapsEverythingToItsMiddle) {
@@ -103,14 +103,14 @@ TEST(ScaleMapTest, ControlTooSmallForItsMarginsMapsEverythingToItsMiddle) {
     ScaleMap map = MapOf(axis);
     EXPECT_EQ(map.PixPerUnit(), 0.0);
     EXPECT_EQ(map.PixOffset(), 20.5);
-    EXPECT_EQ(map.ValueToPixel(axis, 0.0), 20); // 20.5, ties to even
-    EXPECT_EQ(map.ValueToPixel(axis, 1e9), 20);
+    EXPECT_EQ(map.ValueToPixel(0.0), 20); // 20.5, ties to even
+    EXPECT_EQ(map.ValueToPixel(1e9), 20);
 
     ScaleAxis vertical = DefaultAxis(sctYL);
     vertical.height = 10;
     EXPECT_EQ(MapOf(vertical).PixOffset(), 5.0);
     // A collapsed map has no inverse: the range start stands for every pixel.
-    EXPECT_EQ(map.PixelToValue(axis, 20), 0.0);
+    EXPECT_EQ(map.PixelToValue(20), 0.0);
 }
 
 TEST(ScaleMapTest, ExtremeMarginsDoNotOverflow) {
@@ -122,7 +122,7 @@ TEST(ScaleMapTest, ExtremeMarginsDoNotOverflow) {
     EXPECT_EQ(map.PixOffset(), 200.0);
 }
 
-TEST(ScaleMapTest, MapIsKeptWhereTheRangeHasNone) {
+TEST(ScaleMapTest, CoefficientsAreKeptWhereTheRangeHasNone) {
     const ScaleMap previous(2.0, 7.0);
     const ScaleAxis cases[] = {
         With(DefaultAxis(), 5, 5),          With(DefaultAxis(), 0, 100, true),
@@ -133,24 +133,68 @@ TEST(ScaleMapTest, MapIsKeptWhereTheRangeHasNone) {
         SCOPED_TRACE(testing::Message() << axis.rangeLow << " .. " << axis.rangeHigh);
         ScaleMap map = previous;
         map.UpdateTransform(axis);
-        EXPECT_EQ(map, previous);
+        EXPECT_EQ(map.PixPerUnit(), previous.PixPerUnit());
+        EXPECT_EQ(map.PixOffset(), previous.PixOffset());
+        // The kind of axis follows it all the same.
+        EXPECT_EQ(map.Map().Logarithmic(), axis.logarithmic);
     }
+}
+
+// The map carries what its mapping needs: after UpdateTransform it maps without being
+// told the axis again, values without a logarithm going to pixel 0, or to the width on a
+// reversed scale.
+TEST(ScaleMapTest, MapCarriesItsKindAndFloor) {
+    const struct Case {
+        ScaleAxis axis;
+        bool logarithmic;
+        long double floor;
+    } cases[] = {
+        {DefaultAxis(), false, 0},
+        {With(DefaultAxis(), 1, 1000, true), true, 0},
+        {With(DefaultAxis(), 1000, 1, true), true, 400},
+        {With(DefaultAxis(sctYL), 1000, 1, true), true, 400},
+    };
+    for (const Case& c : cases) {
+        const AxisMap& map = MapOf(c.axis).Map();
+        EXPECT_EQ(map.Logarithmic(), c.logarithmic);
+        EXPECT_EQ(map.FloorPixel(), c.floor);
+    }
+}
+
+TEST(AxisMapTest, FloorIsTheEdgeAtTheLowEndOfTheRange) {
+    EXPECT_EQ(AxisMap::FloorPixelOf(1, 10, 0, 500), 0);
+    EXPECT_EQ(AxisMap::FloorPixelOf(10, 1, 0, 500), 500);
+    EXPECT_EQ(AxisMap::FloorPixelOf(5, 5, 300, 20), 300); // equal ends: not reversed
+    EXPECT_EQ(AxisMap::FloorPixelOf(kNaN, 1, 300, 20), 20);
+
+    const auto log = AxisMap::Through(40, 565, 1, 1000, true, 582);
+    ASSERT_TRUE(log.has_value());
+    EXPECT_TRUE(log->Logarithmic());
+    EXPECT_EQ(log->RoundedPixel(0.0), 582);
+    EXPECT_EQ(log->RoundedPixel(1e-100), 582);
+    EXPECT_EQ(log->RoundedPixel(1.0), 40);
+    EXPECT_EQ(log->RoundedPixel(1000.0), 565);
+    EXPECT_NEAR(log->Value(565, -1), 1000.0, 1e-9);
+    const AxisMap collapsed = AxisMap::Collapsed(7, true, 3);
+    EXPECT_EQ(collapsed.RoundedPixel(kNaN), 3);
+    EXPECT_EQ(collapsed.RoundedPixel(5.0), 7);
+    EXPECT_EQ(collapsed.Value(7, 2.5), 2.5);
 }
 
 TEST(ScaleMapTest, BadValuesGiveDefinedPixels) {
     const ScaleAxis axis = DefaultAxis();
     const ScaleMap map = MapOf(axis);
-    EXPECT_EQ(map.ValueToPixel(axis, kNaN), 0);
-    EXPECT_EQ(map.ValueToPixel(axis, kInf), vcl::kPixelCoordLimit);
-    EXPECT_EQ(map.ValueToPixel(axis, -kInf), -vcl::kPixelCoordLimit);
-    EXPECT_EQ(map.ValueToPixel(axis, 1e300), vcl::kPixelCoordLimit);
-    EXPECT_EQ(map.ValueToPixel(axis, -1e300), -vcl::kPixelCoordLimit);
+    EXPECT_EQ(map.ValueToPixel(kNaN), 0);
+    EXPECT_EQ(map.ValueToPixel(kInf), vcl::kPixelCoordLimit);
+    EXPECT_EQ(map.ValueToPixel(-kInf), -vcl::kPixelCoordLimit);
+    EXPECT_EQ(map.ValueToPixel(1e300), vcl::kPixelCoordLimit);
+    EXPECT_EQ(map.ValueToPixel(-1e300), -vcl::kPixelCoordLimit);
 
     const ScaleAxis logAxis = With(DefaultAxis(), 1, 1000, true);
     const ScaleMap logMap = MapOf(logAxis);
-    EXPECT_EQ(logMap.ValueToPixel(logAxis, kNaN), 0);
-    EXPECT_EQ(logMap.ValueToPixel(logAxis, kInf), vcl::kPixelCoordLimit);
-    EXPECT_EQ(logMap.ValueToPixel(logAxis, -5.0), 0);
+    EXPECT_EQ(logMap.ValueToPixel(kNaN), 0);
+    EXPECT_EQ(logMap.ValueToPixel(kInf), vcl::kPixelCoordLimit);
+    EXPECT_EQ(logMap.ValueToPixel(-5.0), 0);
 }
 
 TEST(ScaleMapTest, RangeAtTheLimitsOfDoubleMapsFinitely) {
@@ -159,9 +203,9 @@ TEST(ScaleMapTest, RangeAtTheLimitsOfDoubleMapsFinitely) {
     const ScaleMap map = MapOf(axis);
     EXPECT_TRUE(std::isfinite(map.PixPerUnit()));
     EXPECT_GT(map.PixPerUnit(), 0.0);
-    EXPECT_EQ(map.ValueToPixel(axis, -big), 20);
-    EXPECT_EQ(map.ValueToPixel(axis, big), 379);
-    EXPECT_EQ(map.ValueToPixel(axis, 0.0), 200);
+    EXPECT_EQ(map.ValueToPixel(-big), 20);
+    EXPECT_EQ(map.ValueToPixel(big), 379);
+    EXPECT_EQ(map.ValueToPixel(0.0), 200);
 }
 
 TEST(ScaleMapTest, PixelToValueInvertsTheMap) {
@@ -169,15 +213,15 @@ TEST(ScaleMapTest, PixelToValueInvertsTheMap) {
                               With(DefaultAxis(sctYR), 0.01, 100, true)};
     for (const ScaleAxis& axis : axes) {
         const ScaleMap map = MapOf(axis);
-        EXPECT_NEAR(map.PixelToValue(axis, map.ValueToPixel(axis, axis.rangeLow)), axis.rangeLow,
+        EXPECT_NEAR(map.PixelToValue(map.ValueToPixel(axis.rangeLow)), axis.rangeLow,
                     1e-9 * std::fabs(axis.rangeLow) + 1e-12);
-        EXPECT_NEAR(map.PixelToValue(axis, map.ValueToPixel(axis, axis.rangeHigh)), axis.rangeHigh,
+        EXPECT_NEAR(map.PixelToValue(map.ValueToPixel(axis.rangeHigh)), axis.rangeHigh,
                     1e-9 * std::fabs(axis.rangeHigh));
     }
     const ScaleAxis axis = DefaultAxis();
-    EXPECT_DOUBLE_EQ(MapOf(axis).PixelToValue(axis, 200), 180.0 / 3.59);
+    EXPECT_DOUBLE_EQ(MapOf(axis).PixelToValue(200), 180.0 / 3.59);
     const ScaleAxis logAxis = With(DefaultAxis(), 1, 1000, true);
-    EXPECT_NEAR(MapOf(logAxis).PixelToValue(logAxis, 20), 1.0, 1e-12);
+    EXPECT_NEAR(MapOf(logAxis).PixelToValue(20), 1.0, 1e-12);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ PixelLookup::PixelLookup(const ContourAxis& axis, int lo, int hi, bool tabulate)
     : axis_(axis), lo_(lo), hi_(hi) {
     const long double s = axis.map.Scale();
     const long double o = axis.map.Offset();
-    if (!tabulate || axis.logarithmic || s == 0.0L || lo > hi || !std::isfinite(s) ||
+    if (!tabulate || axis.map.Logarithmic() || s == 0.0L || lo > hi || !std::isfinite(s) ||
         !std::isfinite(o))
         return;
     flip_ = s < 0;

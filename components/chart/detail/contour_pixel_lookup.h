@@ -30,7 +30,7 @@ namespace kvt::detail {
 // nearest integer in the default rounding mode; values the shortcut does not cover
 // (NaN, beyond 2^62) and logarithmic axes go through the map's own conversion.
 inline int ExactAxisPixel(const ContourAxis& axis, double value) {
-    if (axis.logarithmic) return axis.Pixel(value);
+    if (axis.map.Logarithmic()) return axis.Pixel(value);
     const long double x = axis.map.Scale() * value + axis.map.Offset();
     constexpr long double kTwo63 = 9223372036854775808.0L;
     constexpr long double kReach = kTwo63 / 2;

@@ -42,13 +42,11 @@ inline double SurfaceZ(double z) {
 // World to pixel
 // ===================================================================================
 
-// One axis of the plot's layer, as the chart's WorldToPixel maps it: a value to a
-// control pixel, rounded with halves to even and limited to +-vcl::kPixelCoordLimit.
+// One axis of the plot's layer, the chart's map of it: a value to a control pixel,
+// rounded with halves to even and limited to +-vcl::kPixelCoordLimit.
 struct ContourAxis {
     AxisMap map;
-    bool logarithmic = false;
-    long double floorPixel = 0; // where values without a logarithm go
-    int Pixel(double value) const { return map.RoundedPixel(value, logarithmic, floorPixel); }
+    int Pixel(double value) const { return map.RoundedPixel(value); }
 };
 
 // ===================================================================================
