@@ -89,7 +89,6 @@ TEST(ScaleMapTest, StartValuesAreTheIdentityMap) {
 }
 
 TEST(ScaleMapTest, PixelsRoundHalvesToEven) {
-    const ScaleAxis axis = DefaultAxis();
     const ScaleMap map(1.0, 0.5);
     EXPECT_EQ(map.ValueToPixel(0.0), 0);
     EXPECT_EQ(map.ValueToPixel(1.0), 2);
@@ -155,7 +154,8 @@ TEST(ScaleMapTest, MapCarriesItsKindAndFloor) {
         {With(DefaultAxis(sctYL), 1000, 1, true), true, 400},
     };
     for (const Case& c : cases) {
-        const AxisMap& map = MapOf(c.axis).Map();
+        const ScaleMap scaleMap = MapOf(c.axis);
+        const AxisMap& map = scaleMap.Map();
         EXPECT_EQ(map.Logarithmic(), c.logarithmic);
         EXPECT_EQ(map.FloorPixel(), c.floor);
     }
