@@ -43,7 +43,7 @@ private:
 } // namespace
 
 LinePixelRounder::LinePixelRounder(const ContourAxis& axis)
-    : axis_(axis), fast_(!axis.logarithmic && FastPassUsable()),
+    : axis_(axis), fast_(!axis.map.Logarithmic() && FastPassUsable()),
       scale_(static_cast<double>(axis.map.Scale())),
       offset_(static_cast<double>(axis.map.Offset())) {}
 
