@@ -1,11 +1,13 @@
 // The chart's text labels: boxes, text placement of one and several lines, modes,
 // hidden layers and positions that cannot be placed.
 
+#include "components/chart/KVT_contourplot.h"
 #include "components/chart/KVT_rchart.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -101,6 +103,39 @@ TEST(ChartLabelTest, VerticalAlignmentMovesTheBlockAboveOrAroundTheAnchor) {
         const TRect box = InkBox(*chart->Surface(), {21, 11, 280, 190}, Px(vcl::clWhite));
         EXPECT_EQ(box.Top, 100 - c.blockLines * lh - 2) << c.align;
         EXPECT_EQ(box.Bottom, 100 - c.blockLines * lh + 2 * lh + 2) << c.align;
+    }
+}
+
+// The contour plot moves a block of several lines by one line height only, for vaTop
+// and for vaCenter (half of it), where the chart moves it by the whole block.
+TEST(ChartLabelTest, ContourPlotMovesASeveralLineBlockByOneLine) {
+    struct Case {
+        TVerticalAlignment align;
+        int shiftHalves; // the downward shift of the block, in half line heights
+    } const cases[] = {{vaBottom, 0}, {vaCenter, 1}, {vaTop, 2}};
+    for (const Case& c : cases) {
+        TContourPlot plot(nullptr);
+        plot.HandleNeeded();
+        plot.SetMarginLeft(20);
+        plot.SetMarginTop(10);
+        plot.SetMarginRight(20);
+        plot.SetMarginBottom(10);
+        plot.SetShadowWidth(0);
+        plot.SetBounds(0, 0, 300, 200);
+        plot.ScaleX()->SetVisible(false);
+        plot.ScaleY()->SetVisible(false);
+        plot.SetOnEstimateZVal(
+            [](TObject*, double, double, int, int, double& z, std::uint8_t&) { z = 0; });
+        TTextLabel& l = PixelLabel(plot, 2, "one\ntwo", 150, 100, tlBox);
+        l.SetVerticalAlignment(c.align);
+        plot.Paint();
+        const int lh = TextSize(*l.Font(), "one\ntwo").cy;
+        const vcl::TBitmap& s = *plot.Surface();
+        const std::uint32_t surface = s.ScanLine(180)[30]; // one colour: z is constant
+        const TRect box = InkBox(s, {21, 11, 280, 190}, surface);
+        const int top = 100 + c.shiftHalves * lh / 2 - 2 * lh - 2;
+        EXPECT_EQ(box.Top, top) << c.align;
+        EXPECT_EQ(box.Bottom, top + 2 * lh + 4) << c.align;
     }
 }
 

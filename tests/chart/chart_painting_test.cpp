@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -411,7 +412,41 @@ TEST(ChartPaintTest, GridStylesAndDistances) {
     EXPECT_LT(rows.size(), 99u);
     chart->SetGridStyle(8); // refused
     EXPECT_EQ(chart->GridStyle(), 7);
+
+    // 4: both sets solid; 5: horizontal lines dotted; 6: vertical lines dotted. A line
+    // is a row or column with more than 20 grid pixels inside the frame; a solid one
+    // has all 99 of them, a dotted one about half.
+    const struct {
+        int style;
+        bool vertical, horizontal, dotted;
+    } styles[] = {{4, true, true, false}, {5, false, true, true}, {6, true, false, true}};
+    for (const auto& c : styles) {
+        chart->SetGridStyle(c.style);
+        std::map<int, int> rows, columns;
+        for (const auto& [x, y] : PixelsOf(d, {1, 1, 100, 100}, Px(grid))) {
+            ++columns[x];
+            ++rows[y];
+        }
+        std::set<int> lineRows, lineColumns;
+        std::set<int> lengths;
+        for (const auto& [y, n] : rows)
+            if (n > 20) lineRows.insert(y), lengths.insert(n);
+        for (const auto& [x, n] : columns)
+            if (n > 20) lineColumns.insert(x), lengths.insert(n);
+        EXPECT_EQ(lineRows, c.horizontal ? (std::set<int>{20, 60}) : std::set<int>{})
+            << c.style;
+        EXPECT_EQ(lineColumns, c.vertical ? (std::set<int>{25, 50, 75}) : std::set<int>{})
+            << c.style;
+        for (int n : lengths) {
+            if (c.dotted)
+                EXPECT_LT(n, 70) << c.style;
+            else
+                EXPECT_GE(n, 99) << c.style;
+        }
+        EXPECT_EQ(chart->DataBitmap()->Canvas()->Pen()->Style(), vcl::psSolid) << c.style;
+    }
 }
+
 
 TEST(ChartPaintTest, LogarithmicGridDistances) {
     const vcl::TColor grid = 0x00FF00;
@@ -431,6 +466,12 @@ TEST(ChartPaintTest, LogarithmicGridDistances) {
         chart->SetGridDistX(c.dist);
         EXPECT_EQ(GridColumns(*chart->DataBitmap(), 50, grid), c.columns) << c.dist;
     }
+    // 1-2-5 steps from a low end of 1.6 (mantissa 2 after rounding) start at 2.
+    chart->SetLayerRange(1, 1.6, 0, 1000, 10);
+    chart->SetGridDistX(-2);
+    EXPECT_EQ(GridColumns(*chart->DataBitmap(), 50, grid),
+              (std::set<int>{3, 18, 28, 39, 53, 64, 75, 89}));
+    chart->SetLayerRange(1, 1, 0, 1000, 10);
     chart->SetGridDistX(-3); // mantissas 1..9 of each decade: 8 lines per decade and 1 at 10, 100
     EXPECT_EQ(GridColumns(*chart->DataBitmap(), 50, grid).size(), 3u * 8u + 2u);
 }

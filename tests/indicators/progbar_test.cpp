@@ -641,6 +641,26 @@ TEST(ProgBarPaint, ExtremeMarginsAndGridDistancesPaintWithoutOverflow) {
     EXPECT_EQ(At(*bar, 18, 5), Px(0x00FF00));
 }
 
+// A grid needs a distance above 1: GridDist 1 (a line on every pixel) draws none.
+TEST(ProgBarPaint, GridDistanceOneDrawsNoGrid) {
+    for (const int dist : {0, 1, 2}) {
+        auto bar = MakeBar(20, 10);
+        bar->SetFrameStyleInner(fsNone);
+        bar->SetFrameStyleOuter(fsNone);
+        bar->SetMarginLeft(0);
+        bar->SetMarginRight(0);
+        bar->SetMarginTop(0);
+        bar->SetMarginBottom(0);
+        bar->SetValue(100); // the whole bar: the grid runs over the filled length
+        bar->SetColorGrid(0x00FF00);
+        bar->SetGridDist(dist);
+        int gridPixels = 0;
+        for (int x = 0; x < 20; ++x)
+            gridPixels += At(*bar, x, 5) == Px(0x00FF00);
+        EXPECT_EQ(gridPixels, dist == 2 ? 10 : 0) << dist;
+    }
+}
+
 // ===================================================================================
 // Value text
 // ===================================================================================
