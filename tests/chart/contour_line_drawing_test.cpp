@@ -134,20 +134,20 @@ TEST(ContourLinePixels, FastRoundingGivesTheAxisPixelOfEveryValue) {
     };
     std::vector<AxisCase> cases;
     for (int a = 0; a < 200; ++a) {
-        AxisCase c{{AxisMap(scale(random), offset(random)), false, 0}, {}};
+        AxisCase c{{AxisMap(scale(random), offset(random))}, {}};
         for (int n = 0; n < 500; ++n)
             c.values.push_back(value(random));
         cases.push_back(std::move(c));
     }
-    AxisCase ties{{AxisMap(2.0L, 0.5L), false, 0}, {}};
+    AxisCase ties{{AxisMap(2.0L, 0.5L)}, {}};
     for (int n = -20; n <= 20; ++n)
         ties.values.push_back(n);
     cases.push_back(ties);
     // Beyond the fast range, logarithmic, NaN and infinite values.
-    cases.push_back({{AxisMap(1e12L, 0.0L), false, 0}, {1.0, -3.5, 1e300}});
-    cases.push_back({{AxisMap(100.0L, 7.0L), true, -3}, {0.5, 1.0, 1e-200, 1e3}});
+    cases.push_back({{AxisMap(1e12L, 0.0L)}, {1.0, -3.5, 1e300}});
+    cases.push_back({{AxisMap(100.0L, 7.0L, true, -3)}, {0.5, 1.0, 1e-200, 1e3}});
     cases.push_back(
-        {{AxisMap(10.0L, 0.0L), false, 0},
+        {{AxisMap(10.0L, 0.0L)},
          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}});
     for (const AxisCase& c : cases) {
         const detail::LinePixelRounder rounder(c.axis);
