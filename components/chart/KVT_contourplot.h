@@ -289,10 +289,11 @@ private:
     // bitmap meanwhile.
     bool RenderSurface(vcl::TBitmap* bitmap, int left, int top, double xLow, double xHigh,
                        double yLow, double yHigh);
+    // The grid as the rendering stages and the line tracing read it, placed at the given
+    // ranges; an empty grid (no pivots) when foreign code has resized the matrices.
+    detail::ContourGrid GridAt(double xLow, double xHigh, double yLow, double yHigh) const;
 
     // --- contour_line_stage.cpp -------------------------------------------------------
-    // The grid of the last pass as the tracer reads it.
-    detail::ContourGrid LineGrid() const;
     // The contour lines (and labels) of the scene's grid into the bitmap.
     void DrawContourLineStage(const detail::ContourScene& scene, vcl::TBitmap& bitmap, int left,
                               int top);

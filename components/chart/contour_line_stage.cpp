@@ -85,34 +85,15 @@ std::vector<double> TContourPlot::ContourLevels() const {
     return levels;
 }
 
-detail::ContourGrid TContourPlot::LineGrid() const {
-    detail::ContourGrid g;
-    const int nx = numPivotsX_, ny = numPivotsY_;
-    const TMatrix* z = zMatrix_.get();
-    const TByteMatrix* mask = maskMatrix_.get();
-    // A grid changed by foreign code (sizes that disagree) holds no lines.
-    if (z == nullptr || mask == nullptr || z->NrOfColumns() != nx || z->NrOfRows() != ny ||
-        mask->NrOfColumns() != nx || mask->NrOfRows() != ny)
-        return g;
-    g.nx = nx;
-    g.ny = ny;
-    g.z = z->CellData();
-    g.mask = mask->CellData();
-    g.xLow = gridXLow_;
-    g.yLow = gridYLow_;
-    g.dx = (gridXHigh_ - gridXLow_) / (nx - 1);
-    g.dy = (gridYHigh_ - gridYLow_) / (ny - 1);
-    return g;
-}
-
 std::vector<TContourPolyline> TContourPlot::ContourLines(double level) const {
-    std::vector<TContourLevelLines> lines =
-        detail::TraceContourLines(LineGrid(), std::span<const double>(&level, 1));
+    std::vector<TContourLevelLines> lines = detail::TraceContourLines(
+        GridAt(gridXLow_, gridXHigh_, gridYLow_, gridYHigh_), std::span<const double>(&level, 1));
     return std::move(lines.front().Lines);
 }
 
 std::vector<TContourLevelLines> TContourPlot::AllContourLines() const {
-    return detail::TraceContourLines(LineGrid(), ContourLevels());
+    return detail::TraceContourLines(GridAt(gridXLow_, gridXHigh_, gridYLow_, gridYHigh_),
+                                     ContourLevels());
 }
 
 // ===================================================================================

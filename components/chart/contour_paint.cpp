@@ -83,17 +83,15 @@ void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mono
     DrawDataFrame(canvas, left, top);
 }
 
-bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double xLow, double xHigh,
-                                 double yLow, double yHigh) {
+detail::ContourGrid TContourPlot::GridAt(double xLow, double xHigh, double yLow,
+                                         double yHigh) const {
+    detail::ContourGrid g;
     const int nx = numPivotsX_, ny = numPivotsY_;
     const TMatrix* z = zMatrix_.get();
     const TByteMatrix* mask = maskMatrix_.get();
-    if (z->NrOfColumns() != nx || z->NrOfRows() != ny || mask->NrOfColumns() != nx ||
-        mask->NrOfRows() != ny)
-        return false; // changed by foreign code: drawn on the next pass
-
-    detail::ContourScene scene;
-    detail::ContourGrid& g = scene.grid;
+    if (z == nullptr || mask == nullptr || z->NrOfColumns() != nx || z->NrOfRows() != ny ||
+        mask->NrOfColumns() != nx || mask->NrOfRows() != ny)
+        return g;
     g.nx = nx;
     g.ny = ny;
     g.z = z->CellData();
@@ -102,6 +100,18 @@ bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double
     g.yLow = yLow;
     g.dx = (xHigh - xLow) / (nx - 1);
     g.dy = (yHigh - yLow) / (ny - 1);
+    return g;
+}
+
+bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double xLow, double xHigh,
+                                 double yLow, double yHigh) {
+    const int nx = numPivotsX_, ny = numPivotsY_;
+    const TMatrix* z = zMatrix_.get();
+    const TByteMatrix* mask = maskMatrix_.get();
+    detail::ContourScene scene;
+    detail::ContourGrid& g = scene.grid;
+    g = GridAt(xLow, xHigh, yLow, yHigh);
+    if (g.nx == 0) return false; // changed by foreign code: drawn on the next pass
     // The layer-1 maps, as WorldToPixel applies them.
     scene.xAxis = {LayerMapX(1)};
     scene.yAxis = {LayerMapY(1)};

@@ -3,6 +3,7 @@
 #include "components/chart/detail/contour_line_drawing.h"
 
 #include "components/chart/detail/contour_render.h"
+#include "platform/rtl_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,19 +63,20 @@ int LinePixelRounder::operator()(double value) const {
 }
 
 PixelLine PixelPolyline(const TContourPolyline& line, const LinePixelRounder& x,
-                        const LinePixelRounder& y, int shiftX, int shiftY) {
+                        const LinePixelRounder& y, std::int64_t shiftX, std::int64_t shiftY) {
     PixelLine pixels;
     pixels.reserve(line.Points.size());
     for (const TContourPoint& p : line.Points) {
-        const vcl::TPoint q = {x(p.X) + shiftX, y(p.Y) + shiftY};
+        const vcl::TPoint q = {vcl::PixelCoordClamped(std::int64_t{x(p.X)} + shiftX),
+                               vcl::PixelCoordClamped(std::int64_t{y(p.Y)} + shiftY)};
         if (pixels.empty() || !(pixels.back() == q)) pixels.push_back(q);
     }
     return pixels;
 }
 
 void DrawContourLines(vcl::TCanvas& canvas, std::span<const TContourLevelLines> levels,
-                      const ContourAxis& xAxis, const ContourAxis& yAxis, int shiftX, int shiftY,
-                      const ContourLineStyle& style) {
+                      const ContourAxis& xAxis, const ContourAxis& yAxis, std::int64_t shiftX,
+                      std::int64_t shiftY, const ContourLineStyle& style) {
     CanvasStateScope keep(canvas);
     if (style.pen != nullptr) canvas.Pen()->Assign(style.pen);
     const TColor penColor = canvas.Pen()->Color();

@@ -10,6 +10,7 @@
 #include "components/chart/detail/contour_labels.h"
 #include "components/chart/detail/contour_rules.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,13 +47,13 @@ private:
 // shift from control to bitmap pixels. A vertex on the pixel of the one before is left
 // out: the segment between them adds no pixel to the line.
 PixelLine PixelPolyline(const TContourPolyline& line, const LinePixelRounder& x,
-                        const LinePixelRounder& y, int shiftX, int shiftY);
+                        const LinePixelRounder& y, std::int64_t shiftX, std::int64_t shiftY);
 
 // Draws the lines of every level onto the canvas with the style (a level without a
 // colour takes the pen's). The canvas's pen, brush, font and text alignment are as
 // before afterwards.
 void DrawContourLines(vcl::TCanvas& canvas, std::span<const TContourLevelLines> levels,
-                      const ContourAxis& xAxis, const ContourAxis& yAxis, int shiftX, int shiftY,
-                      const ContourLineStyle& style);
+                      const ContourAxis& xAxis, const ContourAxis& yAxis, std::int64_t shiftX,
+                      std::int64_t shiftY, const ContourLineStyle& style);
 
 } // namespace kvt::detail
