@@ -73,9 +73,10 @@ build)
 demo)
     install_missing
     shift
-    # A window needs a display; a picture (--screenshot, --help) does not. Checked
+    # A window needs a display; a picture (--screenshot, --export, --help) does not. Checked
     # before building, so that the advice comes at once.
-    if [[ " $* " != *" --screenshot "* ]] && [[ " $* " != *" --help "* ]]; then
+    if [[ " $* " != *" --screenshot "* ]] && [[ " $* " != *" --export "* ]] &&
+        [[ " $* " != *" --export-window "* ]] && [[ " $* " != *" --help "* ]]; then
         advice="Run it on a desktop, or through a virtual display: xvfb-run -a ./dev.sh demo,
 or save a picture of the window without one: ./dev.sh demo --screenshot window.png"
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "platform/vector/vector_export.h"
+
 #include <charconv>
 #include <sstream>
 #include <tuple>
@@ -52,7 +54,8 @@ TDemoOptions ParseDemoOptions(const std::vector<std::string>& arguments) {
             options.actions.push_back(action);
             continue;
         }
-        const bool known = option == "--screenshot" || option == "--select" ||
+        const bool known = option == "--screenshot" || option == "--export" ||
+                           option == "--export-window" || option == "--select" ||
                            option == "--scroll" || option == "--click" || option == "--drag" ||
                            option == "--size";
         if (!known) throw EDemoUsage("unknown option '" + option + "' (see --help)");
@@ -62,6 +65,12 @@ TDemoOptions ParseDemoOptions(const std::vector<std::string>& arguments) {
         if (option == "--screenshot") {
             if (value.empty()) throw EDemoUsage("--screenshot needs a file name");
             options.screenshot = value;
+            continue;
+        } else if (option == "--export" || option == "--export-window") {
+            if (!vcl::VectorFormatOf(value))
+                throw EDemoUsage(option + " needs a file name ending in .svg or .pdf, got '" +
+                                 value + "'");
+            (option == "--export" ? options.exportPlot : options.exportWindow) = value;
             continue;
         } else if (option == "--select") {
             action.kind = TDemoAction::akSelect;
@@ -110,6 +119,9 @@ std::string DemoUsage() {
            "  --contour-lines         toggle the contour lines over the current plot type\n"
            "  --screenshot FILE       render offscreen (no display needed), save the client\n"
            "                          area as a PNG after the actions, and exit\n"
+           "  --export FILE           render offscreen, save the plot as SVG or PDF (by the\n"
+           "                          extension .svg or .pdf) after the actions, and exit\n"
+           "  --export-window FILE    the same for the whole client area\n"
            "  --help                  show this text\n";
 }
 

@@ -10,6 +10,9 @@
 //   --size WxH                sizes the window's client area (at least 732 x 555)
 //   --contour-lines           toggles the contour lines over the current plot type
 //   --screenshot FILE         renders offscreen, saves the client area as PNG, exits
+//   --export FILE             renders offscreen, saves the plot as SVG or PDF (by the
+//                             file's extension), exits
+//   --export-window FILE      the same for the whole client area
 //   --help                    lists the options
 
 #include <optional>
@@ -37,6 +40,10 @@ struct TDemoAction {
 struct TDemoOptions {
     bool help = false;
     std::optional<std::string> screenshot;
+    std::optional<std::string> exportPlot;   // .svg or .pdf
+    std::optional<std::string> exportWindow; // .svg or .pdf
+    // Whether the options ask for a picture instead of a window.
+    bool Offscreen() const { return screenshot || exportPlot || exportWindow; }
     std::vector<TDemoAction> actions; // in the order given
 };
 

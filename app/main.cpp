@@ -3,6 +3,8 @@
 
 #include "app/command_line.h"
 #include "app/form1.h"
+#include "app/window_export.h"
+#include "platform/sysutils.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // A picture needs no display.
-    if (options.screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (options.Offscreen() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
     Q_INIT_RESOURCE(demo_resources);
 
     vcl::TQtHost host;
-    if (options.screenshot) host.SetExceptionDisplay(vcl::TQtHost::edQuiet);
+    if (options.Offscreen()) host.SetExceptionDisplay(vcl::TQtHost::edQuiet);
     vcl::TScopedHost scope(&host);
     int status = 0;
     {
@@ -50,16 +52,25 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "contourplot-demo: %s\n", error.what());
             return 2;
         }
+        if (options.Offscreen()) form->Settle();
+        auto exportTo = [&](vcl::TControl& control, const std::string& file) {
+            try {
+                demo::ExportControl(control, &host, file);
+            } catch (const vcl::EInOutError& error) {
+                std::fprintf(stderr, "contourplot-demo: %s\n", error.what());
+                status = 1;
+            }
+        };
+        if (options.exportPlot) exportTo(*form->CP1, *options.exportPlot);
+        if (options.exportWindow) exportTo(*form, *options.exportWindow);
         if (options.screenshot) {
-            form->Settle();
             if (!form->Window()->grab().save(QString::fromStdString(*options.screenshot), "PNG")) {
                 std::fprintf(stderr, "contourplot-demo: cannot write '%s'\n",
                              options.screenshot->c_str());
                 status = 1;
             }
-        } else {
-            status = QApplication::exec();
         }
+        if (!options.Offscreen()) status = QApplication::exec();
         owner.reset();
     }
     return status;

@@ -65,10 +65,20 @@ TEST(DemoCommandLine, ContourLinesToggleTakesNoValue) {
     EXPECT_NE(demo::DemoUsage().find("--contour-lines"), std::string::npos);
 }
 
+TEST(DemoCommandLine, ExportsNameTheirFilesAndNeedNoWindow) {
+    const auto options = ParseDemoOptions(
+        {"--export", "plot.SVG", "--select", "RGFunction=1", "--export-window", "w.pdf"});
+    EXPECT_EQ(options.exportPlot.value(), "plot.SVG");
+    EXPECT_EQ(options.exportWindow.value(), "w.pdf");
+    EXPECT_EQ(options.actions.size(), 1u);
+    EXPECT_TRUE(options.Offscreen());
+    EXPECT_FALSE(ParseDemoOptions({"--select", "RGFunction=1"}).Offscreen());
+}
+
 TEST(DemoCommandLine, HelpIsRecognised) {
     EXPECT_TRUE(ParseDemoOptions({"--help"}).help);
-    for (const char* option :
-         {"--select", "--scroll", "--click", "--drag", "--size", "--screenshot"})
+    for (const char* option : {"--select", "--scroll", "--click", "--drag", "--size",
+                               "--screenshot", "--export", "--export-window"})
         EXPECT_NE(demo::DemoUsage().find(option), std::string::npos) << option;
 }
 
@@ -100,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--drag", "1,2,3"}, "X0,Y0,X1,Y1"},
                     BadCase{{"--drag", "1,2,3,x"}, "not a whole number"},
                     BadCase{{"--size", "800"}, "WxH"}, BadCase{{"--size", "0x600"}, "1 to 8192"},
-                    BadCase{{"--screenshot", ""}, "needs a file name"}),
+                    BadCase{{"--screenshot", ""}, "needs a file name"},
+                    BadCase{{"--export", "plot.png"}, "ending in .svg or .pdf"},
+                    BadCase{{"--export-window", ""}, "ending in .svg or .pdf"},
+                    BadCase{{"--export"}, "--export needs a value"}),
     [](const testing::TestParamInfo<BadCase>& info) {
         return "Case" + std::to_string(info.index);
     });

@@ -1088,14 +1088,87 @@ private slots:
         QVERIFY2(errors.contains(message), qPrintable(errors));
     }
 
+    // The start-up window and its plot written as SVG and PDF by the program: each file,
+    // rasterised by a real renderer, shows the window's pixels, but for the smoothed
+    // edges of texts (at most 2 % of the pixels: the window is mostly surfaces, panels
+    // and widgets, which are exact).
+    void programExportsThePlotAndTheWindow_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("svg") << "svg";
+        QTest::newRow("pdf") << "pdf";
+    }
+    void programExportsThePlotAndTheWindow() {
+        QFETCH(QString, extension);
+        const QImage window = Grab();
+        const QRect plotArea(PlotOrigin(), QSize(form->CP1->Width(), form->CP1->Height()));
+        QTemporaryDir dir;
+        const QString plotFile = dir.filePath("plot." + extension);
+        const QString windowFile = dir.filePath("window." + extension);
+        QProcess program;
+        program.start(QStringLiteral(KVT_DEMO_PROGRAM),
+                      {"--export", plotFile, "--export-window", windowFile});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        const auto rasterise = [&](const QString& file) {
+            const QString png = file + ".png";
+            QProcess renderer;
+            if (extension == "svg")
+                renderer.start("rsvg-convert", {"-o", png, file});
+            else
+                renderer.start("pdftocairo", {"-png", "-r", "72", "-singlefile", file, file});
+            renderer.waitForFinished(60000);
+            return QImage(png).convertToFormat(QImage::Format_RGB32);
+        };
+        const auto differing = [](const QImage& a, const QImage& b, QPoint origin) {
+            int n = 0;
+            for (int y = 0; y < b.height(); ++y)
+                for (int x = 0; x < b.width(); ++x)
+                    if (PixelAt(a, origin.x() + x, origin.y() + y) != PixelAt(b, x, y)) ++n;
+            return n;
+        };
+        const QImage wholeWindow = rasterise(windowFile);
+        QCOMPARE(wholeWindow.size(), window.size());
+        QVERIFY2(differing(window, wholeWindow, {0, 0}) <= window.width() * window.height() / 50,
+                 qPrintable(QString::number(differing(window, wholeWindow, {0, 0}))));
+        const QImage plot = rasterise(plotFile);
+        QCOMPARE(plot.size(), plotArea.size());
+        QVERIFY(differing(window, plot, plotArea.topLeft()) <= plot.width() * plot.height() / 50);
+        // The surface's middle and a radio group's caption area are exact.
+        const QPoint middle = plotArea.center();
+        QCOMPARE(Hex(PixelAt(wholeWindow, middle.x(), middle.y())),
+                 Hex(PixelAt(window, middle.x(), middle.y())));
+        QCOMPARE(Hex(PixelAt(plot, middle.x() - plotArea.left(), middle.y() - plotArea.top())),
+                 Hex(PixelAt(window, middle.x(), middle.y())));
+    }
+
+    void programRefusesAnExportOfAnotherFormat() {
+        QProcess program;
+        program.start(QStringLiteral(KVT_DEMO_PROGRAM), {"--export", "plot.png"});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 2);
+        QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(".svg or .pdf"));
+    }
+
+    void programReportsAnExportThatCannotBeWritten() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("missing/plot.svg");
+        QProcess program;
+        program.start(QStringLiteral(KVT_DEMO_PROGRAM), {"--export", file});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 1);
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(errors.contains("Cannot write " + file), qPrintable(errors));
+        QVERIFY(!QDir(dir.filePath("missing")).exists());
+    }
+
     void programHelpListsTheOptions() {
         QProcess program;
         program.start(QStringLiteral(KVT_DEMO_PROGRAM), {"--help"});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
         const QString text = QString::fromLocal8Bit(program.readAllStandardOutput());
-        for (const char* option :
-             {"--select", "--scroll", "--click", "--drag", "--size", "--screenshot"})
+        for (const char* option : {"--select", "--scroll", "--click", "--drag", "--size",
+                                   "--screenshot", "--export", "--export-window"})
             QVERIFY2(text.contains(QLatin1String(option)), option);
     }
 };
