@@ -280,4 +280,22 @@ void BM_PenEdgeAroundTheBitmap(benchmark::State& state) {
 }
 BENCHMARK(BM_PenEdgeAroundTheBitmap)->Unit(benchmark::kMillisecond);
 
+// A pen 1 111 649 469 pixels wide on a 36 x 48 bitmap, round a circle whose near side
+// passes 10 pixels beyond the pen's reach of the bitmap, its centre 10^8 pixels away:
+// the outline runs along the edge of the reach for millions of pixels.
+void BM_PenReachAlongTheBitmap(benchmark::State& state) {
+    TBitmap bitmap(36, 48);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Pen()->SetWidth(1111649469);
+    const std::int64_t distance = 100000000;
+    const std::int64_t radius = 555824734 + distance + 10;
+    const auto cx = 18 + distance;
+    for (auto _ : state) {
+        canvas->Arc(static_cast<int>(cx - radius), static_cast<int>(24 - radius),
+                    static_cast<int>(cx + radius), static_cast<int>(24 + radius), 0, 0, 0, 0);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+}
+BENCHMARK(BM_PenReachAlongTheBitmap)->Unit(benchmark::kMillisecond);
+
 } // namespace

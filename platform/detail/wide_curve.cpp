@@ -254,6 +254,23 @@ std::int64_t PointsIn(const PixelWindow& w) {
     return (w.right - w.left) + (w.bottom - w.top);
 }
 
+// Chunks are checked against the pixels still uncovered only on masks up to this many
+// pixels, where finding those pixels again after a painted chunk costs less than the
+// chunk itself.
+constexpr std::int64_t kMaxCheckedMask = std::int64_t{1} << 16;
+
+// The pixel window (right and bottom exclusive) around points [start, end) of a run.
+PixelWindow BoxOf(const std::vector<PathPoint>& run, std::size_t start, std::size_t end) {
+    PixelWindow box{run[start].x, run[start].y, run[start].x + 1, run[start].y + 1};
+    for (std::size_t i = start + 1; i < end; ++i) {
+        box.left = std::min(box.left, run[i].x);
+        box.top = std::min(box.top, run[i].y);
+        box.right = std::max(box.right, run[i].x + 1);
+        box.bottom = std::max(box.bottom, run[i].y + 1);
+    }
+    return box;
+}
+
 } // namespace
 
 WideCurveBand::WideCurveBand(const RasterSurface& surface, const CurveStroke& stroke,
@@ -347,12 +364,50 @@ bool WideCurveBand::Add(const PathRuns& path, bool chunked) {
                 points.push_back({static_cast<int>(run[i].x - area_.Left),
                                   static_cast<int>(run[i].y - area_.Top)});
             if (points.size() == 1) points.push_back(points.front());
+            // Painting only ever adds covered pixels, so a chunk that cannot reach an
+            // uncovered one changes nothing.
+            if (chunked && !CanChange(BoxOf(run, start, end))) {
+                if (end == run.size()) break;
+                continue;
+            }
             canvas->Polyline(points);
+            uncoveredStale_ = true;
             if (chunked && Full()) return false;
             if (end == run.size()) break;
         }
     }
     return true;
+}
+
+void WideCurveBand::FindUncovered() {
+    uncovered_.assign(static_cast<std::size_t>(mask_.Height()), RowGap{1, 0});
+    for (int y = 0; y < mask_.Height(); ++y) {
+        const std::uint32_t* row = mask_.ScanLine(y);
+        RowGap& gap = uncovered_[static_cast<std::size_t>(y)];
+        for (int x = 0; x < mask_.Width(); ++x)
+            if ((row[x] & 0x00FFFFFFu) != 0) {
+                if (gap.first > gap.last) gap.first = x;
+                gap.last = x;
+            }
+    }
+    uncoveredStale_ = false;
+}
+
+bool WideCurveBand::CanChange(const PixelWindow& box) {
+    if (std::int64_t{mask_.Width()} * mask_.Height() > kMaxCheckedMask) return true;
+    if (uncoveredStale_) FindUncovered();
+    // What a point paints lies within half the pen width plus kElementReach of it.
+    const Real reach = static_cast<Real>(stroke_.width) / 2 + kElementReach;
+    for (int y = 0; y < mask_.Height(); ++y) {
+        const RowGap& gap = uncovered_[static_cast<std::size_t>(y)];
+        if (gap.first > gap.last) continue;
+        const std::int64_t row = area_.Top + y;
+        const std::int64_t dy = std::max<std::int64_t>({0, box.top - row, row - (box.bottom - 1)});
+        const std::int64_t dx = std::max<std::int64_t>(
+            {0, box.left - (area_.Left + gap.last), (area_.Left + gap.first) - (box.right - 1)});
+        if (std::hypot(static_cast<Real>(dx), static_cast<Real>(dy)) <= reach) return true;
+    }
+    return false;
 }
 
 bool WideCurveBand::Full() const {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace vcl::raster {
 
@@ -57,11 +58,22 @@ private:
     // Paints the runs into the mask; false once the mask covers its whole area.
     bool Add(const PathRuns& path, bool chunked);
     bool Full() const;
+    // Whether outline points within `box` can change a pixel the mask does not cover
+    // yet (false only when none of them can).
+    bool CanChange(const PixelWindow& box);
+    void FindUncovered();
     void TraceBounded();
 
     CurveStroke stroke_;
     TRect area_; // the part of the clip the band can reach
     TBitmap mask_;
+    // For each mask row, the columns [first, last] between which its pixels that the
+    // mask does not cover yet lie (first > last: none); rebuilt when stale.
+    struct RowGap {
+        int first, last;
+    };
+    std::vector<RowGap> uncovered_;
+    bool uncoveredStale_ = true;
 };
 
 } // namespace vcl::raster

@@ -610,6 +610,43 @@ TEST(ProgBarPaint, GradientFarOutsideTheBitmapMatchesDrawingEveryCell) {
             ASSERT_EQ(At(*bar, x, y), ref.ScanLine(y)[x] & 0xFFFFFF) << x << ", " << y;
 }
 
+// An inner length of 268 435 473 pixels with the bitmap in its middle: only the cells on
+// the bitmap are walked, and each has the entry of its place in the whole bar.
+TEST(ProgBarPaint, GradientOfAnInnerLengthFarBeyondTheBitmapShowsItsCellsOnTheBitmap) {
+    constexpr int kBefore = 134217728; // cells before the bitmap
+    constexpr int kAfter = 134217720;  // and after it
+    for (TColorMapping mapping : {cgmCover, cgmStretch, cgmMove}) {
+        for (TDirection direction : {dirRightward, dirUpward}) {
+            const bool horizontal = direction == dirRightward;
+            auto bar = MakeBar(horizontal ? 25 : 12, horizontal ? 12 : 25);
+            bar->SetFrameStyleInner(fsNone);
+            bar->SetFrameStyleOuter(fsNone);
+            bar->SetColorMin(0x000000);
+            bar->SetColorMax(0xFFFFFF);
+            bar->SetColorMapMode(mapping);
+            bar->SetShowColorGradient(true);
+            bar->SetDirection(direction);
+            bar->SetMarginLeft(horizontal ? -kBefore : 2);
+            bar->SetMarginRight(horizontal ? -kAfter : 2);
+            bar->SetMarginTop(horizontal ? 2 : -kAfter);
+            bar->SetMarginBottom(horizontal ? 2 : -kBefore);
+            bar->SetValue(100);
+            const int length = 25 + kBefore + kAfter;
+            ASSERT_EQ(length, 268435473);
+            for (int k = 0; k < 25; ++k) {
+                // Cell i lies at column k (rightward) or row 24 - k (upward).
+                const int i = kBefore + k;
+                const std::uint32_t expected =
+                    Px(bar->TableColor(ProgBarColorIndex(mapping, i, length, length)));
+                const int x = horizontal ? k : 6;
+                const int y = horizontal ? 6 : 24 - k;
+                EXPECT_EQ(At(*bar, x, y), expected) << "mapping " << int(mapping) << ", direction "
+                                                    << int(direction) << ", cell " << i;
+            }
+        }
+    }
+}
+
 TEST(ProgBarPaint, ExtremeMarginsAndGridDistancesPaintWithoutOverflow) {
     auto bar = MakeBar(20, 10);
     bar->SetShowColorGradient(true);
