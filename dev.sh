@@ -103,7 +103,7 @@ test)
     run_tests "$root/build/asan"
     build_thread_sanitized
     TSAN_OPTIONS=halt_on_error=1 "$root/build/tsan/bin/tests-chart" \
-        --gtest_filter='ContourThreads.*:ContourColumnEvent.*:ContourPassChanges.*'
+        --gtest_filter='ContourThreads.*:ContourColumnEvent.*:ContourPassChanges.*:*FastPathMatchesReference*/ColorSurf*'
     ;;
 bench)
     install_missing

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -162,6 +163,136 @@ BENCHMARK(WideRangeDots)
     ->DenseRange(cpmDots, cpmMonoDots)
     ->ArgName("mode")
     ->Unit(benchmark::kMillisecond);
+
+// The same repaints through the column event, as a user would write the Sin/Cos
+// callback for it: the factor of x once per column, the values bit for bit those of the
+// per-pivot callback. Third argument: EstimationThreads.
+void UseColumnEvent(TContourPlot& plot) {
+    plot.SetOnEstimateZColumn(
+        [](vcl::TObject*, double x, int, const double* ys, int rows, double* z, std::uint8_t*) {
+            const double sx = 10 * std::sin(0.85 * x);
+            for (int j = 0; j < rows; ++j)
+                z[j] = sx * std::cos(0.8 * ys[j]);
+        });
+}
+
+void FullRepaintColumn(benchmark::State& state) {
+    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    SetGrid(*plot, static_cast<int>(state.range(1)));
+    UseColumnEvent(*plot);
+    plot->SetEstimationThreads(static_cast<int>(state.range(2)));
+    for (auto _ : state) {
+        plot->Recalculate();
+        benchmark::ClobberMemory();
+    }
+    Report(state, *plot);
+}
+
+// z from a table through the column event: one copy per column.
+void FullRepaintColumnTabulated(benchmark::State& state) {
+    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    SetGrid(*plot, static_cast<int>(state.range(1)));
+    plot->SetEstimationThreads(static_cast<int>(state.range(2)));
+    plot->Recalculate();
+    const int ny = plot->NumPivotsY();
+    const std::vector<double> zs(plot->ZMatrix()->CellData(),
+                                 plot->ZMatrix()->CellData() +
+                                     static_cast<std::size_t>(plot->NumPivotsX()) * ny);
+    plot->SetOnEstimateZColumn(
+        [&](vcl::TObject*, double, int i, const double*, int rows, double* z, std::uint8_t*) {
+            std::copy_n(zs.data() + static_cast<std::size_t>(i - 1) * ny, rows, z);
+        });
+    for (auto _ : state) {
+        plot->Recalculate();
+        benchmark::ClobberMemory();
+    }
+    Report(state, *plot);
+}
+
+void ColumnCases(benchmark::internal::Benchmark* b) {
+    for (int grid = 0; grid <= 2; ++grid)
+        for (int mode : {cpmColorSurface, cpmColorSurfNoIp})
+            for (int threads : {1, 8})
+                b->Args({mode, grid, threads});
+    b->ArgNames({"mode", "grid", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(FullRepaintColumn)->Apply(ColumnCases);
+BENCHMARK(FullRepaintColumnTabulated)->Apply(ColumnCases);
+
+// The per-pivot event's own cost: a repaint of 1000 x 1000 pivots with an empty handler
+// against the same repaint with the plot disabled (no handler called, z 0.0 stored),
+// in cpmMonoDots, whose flat cells draw nothing. The difference over a million pivots
+// is what a call costs; the repaint itself bounds the whole pass from above.
+void EmptyPivotHandler(benchmark::State& state) {
+    auto plot = DemoPlot(cpmMonoDots);
+    SetGrid(*plot, 2);
+    plot->SetOnEstimateZVal([](vcl::TObject*, double, double, int, int, double&, std::uint8_t&) {});
+    plot->SetEnabled(state.range(0) != 0);
+    for (auto _ : state) {
+        plot->Recalculate();
+        benchmark::ClobberMemory();
+    }
+    // Seconds per pivot of the whole repaint.
+    state.counters["s/pivot"] = benchmark::Counter(
+        1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(EmptyPivotHandler)->Arg(1)->Arg(0)->ArgName("enabled")->Unit(benchmark::kMillisecond);
+
+// The floor a reader can judge every figure by: the demo's scene sampled in a loop the
+// compiler inlines (the factor of x once per column) and every pixel of the data area
+// coloured from column terms (the bilinear value of its cell from the column's two
+// interpolated pivot values, a multiplication and a table read per pixel), without the
+// plot, the chart or the rules' exact rounding.
+void PlainLoopFloor(benchmark::State& state) {
+    const int nx = state.range(0) == 0 ? 13 : state.range(0) == 1 ? 401 : 1000;
+    const int ny = state.range(0) == 0 ? 9 : state.range(0) == 1 ? 254 : 1000;
+    constexpr int kW = 526, kH = 333;
+    std::vector<double> zs(static_cast<std::size_t>(nx) * ny);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kW) * kH);
+    std::vector<std::uint32_t> colors(1001);
+    for (int k = 0; k <= 1000; ++k)
+        colors[k] = static_cast<std::uint32_t>(k * 0x10101u);
+    // Per pixel column: its cell column and weight; per pixel row likewise.
+    std::vector<int> cellX(kW), cellY(kH);
+    std::vector<double> fx(kW), fy(kH);
+    for (int px = 0; px < kW; ++px) {
+        const double u = static_cast<double>(px) * (nx - 1) / (kW - 1);
+        cellX[px] = std::min(nx - 2, static_cast<int>(u));
+        fx[px] = u - cellX[px];
+    }
+    for (int py = 0; py < kH; ++py) {
+        const double v = static_cast<double>(kH - 1 - py) * (ny - 1) / (kH - 1);
+        cellY[py] = std::min(ny - 2, static_cast<int>(v));
+        fy[py] = v - cellY[py];
+    }
+    std::vector<double> column(static_cast<std::size_t>(ny));
+    for (auto _ : state) {
+        for (int i = 0; i < nx; ++i) {
+            const double x = 25.2 * i / (nx - 1) - 5.2;
+            const double sx = 10 * std::sin(0.85 * x);
+            for (int j = 0; j < ny; ++j)
+                zs[static_cast<std::size_t>(i) * ny + j] =
+                    sx * std::cos(0.8 * (10.4 * j / (ny - 1) - 5.2));
+        }
+        for (int px = 0; px < kW; ++px) {
+            const double* a = zs.data() + static_cast<std::size_t>(cellX[px]) * ny;
+            const double* b = a + ny;
+            const double w = fx[px];
+            for (int j = 0; j < ny; ++j)
+                column[j] = a[j] + w * (b[j] - a[j]);
+            for (int py = 0; py < kH; ++py) {
+                const int j = cellY[py];
+                const double z = column[j] + fy[py] * (column[j + 1] - column[j]);
+                const double t = (z + 10) * 50;
+                const int k = t <= 0 ? 0 : t >= 1000 ? 1000 : static_cast<int>(t + 0.5);
+                pixels[static_cast<std::size_t>(py) * kW + px] = colors[k];
+            }
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(PlainLoopFloor)->DenseRange(0, 2)->ArgName("grid")->Unit(benchmark::kMillisecond);
 
 void AllModes(benchmark::internal::Benchmark* b) {
     for (int grid = 0; grid <= 2; ++grid)

@@ -5,6 +5,7 @@
 #include "components/chart/KVT_contourplot.h"
 
 #include "components/chart/detail/contour_render.h"
+#include "components/chart/detail/contour_workers.h"
 #include "platform/forms.h"
 
 #include <cstdint>
@@ -120,6 +121,7 @@ bool TContourPlot::RenderSurface(vcl::TBitmap* bitmap, int left, int top, double
         colors[k - 1] = colorArray_->Color(k);
     scene.colors = detail::ContourColors(std::move(colors), isoLow_, isoHigh_);
     scene.mode = plotMode_;
+    scene.threads = detail::ResolveThreads(estimationThreads_);
     scene.isoDist = isoDist_;
     scene.maskColors.resize(255);
     for (int m = 1; m <= 255; ++m)

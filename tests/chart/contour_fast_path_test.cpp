@@ -181,20 +181,30 @@ TEST_P(FastPathMatchesReference, OnSeededRandomGrids) {
             [&](vcl::TBitmap& b, const ContourProgress& p) {
                 RenderMasksReference(c.scene, b, c.shiftX, c.shiftY, p);
             });
-        for (SurfaceStrategy strategy :
-             {SurfaceStrategy::Automatic, SurfaceStrategy::Painter, SurfaceStrategy::LastWriter}) {
+        // Every method, and the last-writer passes also with their pixels shared out to
+        // threads.
+        const struct {
+            SurfaceStrategy strategy;
+            int threads;
+        } runs[] = {{SurfaceStrategy::Automatic, 1},
+                    {SurfaceStrategy::Painter, 1},
+                    {SurfaceStrategy::LastWriter, 1},
+                    {SurfaceStrategy::LastWriter, 4}};
+        for (const auto& run : runs) {
+            ContourScene scene = c.scene;
+            scene.threads = run.threads;
             const Outcome got = Render(
                 c,
                 [&](const SurfaceTarget& t, const ContourProgress& p) {
-                    RenderCellsFast(c.scene, t, p, strategy);
+                    RenderCellsFast(scene, t, p, run.strategy);
                 },
                 [&](vcl::TBitmap& b, const ContourProgress& p) {
-                    RenderMasksFast(c.scene, b, c.shiftX, c.shiftY, p);
+                    RenderMasksFast(scene, b, c.shiftX, c.shiftY, p);
                 });
             ASSERT_EQ(want.progress, got.progress) << "case " << n << ": " << c.text;
             ASSERT_TRUE(want.pixels == got.pixels)
-                << "case " << n << " (strategy " << static_cast<int>(strategy) << "): " << c.text
-                << ": " << FirstDifference(c, want, got);
+                << "case " << n << " (strategy " << static_cast<int>(run.strategy) << ", "
+                << run.threads << " threads): " << c.text << ": " << FirstDifference(c, want, got);
         }
     }
 }

@@ -13,6 +13,7 @@
 //     rest.
 
 #include "components/chart/detail/contour_render.h"
+#include "components/chart/detail/contour_workers.h"
 
 #include "components/chart/detail/contour_pixel_lookup.h"
 
@@ -364,24 +365,40 @@ private:
 
 // Pixel columns outside, rows inside: the candidates of a pixel column are the same
 // cells for all its rows, so the walk reads the grid down one column of pivots (stored
-// column after column) instead of jumping a whole column of the grid per pixel.
+// column after column) instead of jumping a whole column of the grid per pixel. On
+// several threads the columns go in chunks, and the progress of the pass is reported
+// once all are done (the same values in the same order; the cell pass processes no
+// messages, and no handler may run while workers write the bitmap).
 template <typename Resolve>
 bool ResolvePixels(const SurfaceTarget& t, const CandidateLists& xs, const CandidateLists& ys,
-                   SpreadProgress& spread, Resolve&& resolve) {
-    for (int bx = 0; bx < t.width; ++bx) {
-        if (!spread.Advance(bx, t.width)) return false;
+                   SpreadProgress& spread, int threads, Resolve&& resolve) {
+    auto column = [&](int bx) {
         const Candidate* c0 = xs.Begin(bx);
         const Candidate* c1 = xs.End(bx);
-        if (c0 == c1) continue;
-        std::uint32_t* column = t.Row(0) + bx;
+        if (c0 == c1) return;
+        std::uint32_t* pixels = t.Row(0) + bx;
         for (int by = 0; by < t.height; ++by) {
             const Candidate* r0 = ys.Begin(by);
             const Candidate* r1 = ys.End(by);
             for (const Candidate* c = c0; c != c1; ++c)
                 for (const Candidate* r = r0; r != r1; ++r)
-                    if (resolve(*c, *r, column[t.stride * by])) goto next_pixel;
+                    if (resolve(*c, *r, pixels[t.stride * by])) goto next_pixel;
         next_pixel:;
         }
+    };
+    constexpr int kChunkColumns = 16;
+    const int chunks = (t.width + kChunkColumns - 1) / kChunkColumns;
+    if (threads > 1 && chunks > 1) {
+        ParallelFor(chunks, threads, [&](int k, int) {
+            const int end = std::min(t.width, (k + 1) * kChunkColumns);
+            for (int bx = k * kChunkColumns; bx < end; ++bx)
+                column(bx);
+        });
+        return spread.Advance(t.width, t.width);
+    }
+    for (int bx = 0; bx < t.width; ++bx) {
+        if (!spread.Advance(bx, t.width)) return false;
+        column(bx);
     }
     return spread.Advance(t.width, t.width);
 }
@@ -406,22 +423,26 @@ bool KeepTables(const ContourGrid& g, const SurfaceTarget& t) {
 
 // Pixel rows outside, columns inside; per pixel the candidates in the order of the
 // column-major walk (last cell column first, in it the last cell row first). Before each
-// band of pixel rows, build(lo, hi) makes the tables of the cell rows lo..hi that the
-// band's candidates name.
-template <typename Build, typename Resolve>
+// band of pixel rows, build(tables, lo, hi) makes the tables of the cell rows lo..hi
+// that the band's candidates name, and resolve(tables, ...) reads them. On several
+// threads the bands are shared out, each thread with tables of its own, and progress
+// comes at the end as in ResolvePixels.
+template <typename Tables, typename Build, typename Resolve>
 bool ResolveRowBands(const SurfaceTarget& t, const CandidateLists& xs, const CandidateLists& ys,
-                     SpreadProgress& spread, Build&& build, Resolve&& resolve) {
+                     SpreadProgress& spread, int threads, Build&& build, Resolve&& resolve) {
     constexpr int kBandRows = 32;
-    for (int band = 0; band < t.height; band += kBandRows) {
-        const int end = std::min(t.height, band + kBandRows);
+    const int bands = (t.height + kBandRows - 1) / kBandRows;
+    auto band = [&](int k, Tables& tables, bool report) {
+        const int first = k * kBandRows;
+        const int end = std::min(t.height, first + kBandRows);
         int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
-        for (const Candidate* r = ys.Begin(band); r != ys.End(end - 1); ++r) {
+        for (const Candidate* r = ys.Begin(first); r != ys.End(end - 1); ++r) {
             lo = std::min(lo, r->cell);
             hi = std::max(hi, r->cell);
         }
-        if (lo <= hi) build(lo, hi);
-        for (int by = band; by < end; ++by) {
-            if (!spread.Advance(by, t.height)) return false;
+        if (lo <= hi) build(tables, lo, hi);
+        for (int by = first; by < end; ++by) {
+            if (report && !spread.Advance(by, t.height)) return false;
             const Candidate* r0 = ys.Begin(by);
             const Candidate* r1 = ys.End(by);
             if (r0 == r1) continue;
@@ -430,11 +451,20 @@ bool ResolveRowBands(const SurfaceTarget& t, const CandidateLists& xs, const Can
                 const Candidate* c1 = xs.End(bx);
                 for (const Candidate* c = xs.Begin(bx); c != c1; ++c)
                     for (const Candidate* r = r0; r != r1; ++r)
-                        if (resolve(*c, *r, row[bx])) goto next_pixel;
+                        if (resolve(tables, *c, *r, row[bx])) goto next_pixel;
             next_pixel:;
             }
         }
+        return true;
+    };
+    if (threads > 1 && bands > 1) {
+        std::vector<Tables> scratch(static_cast<std::size_t>(std::min(threads, bands)));
+        ParallelFor(bands, threads, [&](int k, int worker) { band(k, scratch[worker], false); });
+        return spread.Advance(t.height, t.height);
     }
+    Tables tables;
+    for (int k = 0; k < bands; ++k)
+        if (!band(k, tables, true)) return false;
     return spread.Advance(t.height, t.height);
 }
 
@@ -477,7 +507,7 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
                 colorIndex(z00, z10, z01, z11, cx.lastPart, cx.parts, cy.lastPart, cy.parts));
             return true;
         };
-        return ResolvePixels(t, xs, ys, spread, resolve);
+        return ResolvePixels(t, xs, ys, spread, s.threads, resolve);
     }
     // For the pivot rows of a band: every pivot's scaled value and colour, and whether it
     // is shown, NaN, and small enough for estimates (row-major, as the pixel rows read
@@ -485,13 +515,19 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
     // from its corners, estimated from the scaled values where all four are small.
     constexpr std::uint8_t kShown = 1, kNaN = 2, kSmall = 4;
     const int nx = g.nx, cellsX = g.nx - 1;
-    int base = 1; // the first cell row of the band's tables
-    std::vector<double> scaled;
-    std::vector<TColor> colors;
-    std::vector<std::uint8_t> flags;
-    std::vector<std::uint32_t> cells;
-    auto build = [&](int lo, int hi) {
-        base = lo;
+    struct Tables {
+        int base = 1; // the first cell row of the band's tables
+        std::vector<double> scaled;
+        std::vector<TColor> colors;
+        std::vector<std::uint8_t> flags;
+        std::vector<std::uint32_t> cells;
+    };
+    auto build = [&](Tables& tb, int lo, int hi) {
+        tb.base = lo;
+        std::vector<double>& scaled = tb.scaled;
+        std::vector<TColor>& colors = tb.colors;
+        std::vector<std::uint8_t>& flags = tb.flags;
+        std::vector<std::uint32_t>& cells = tb.cells;
         const int pivotRows = hi - lo + 2;
         const std::size_t n = static_cast<std::size_t>(pivotRows) * nx;
         scaled.resize(n);
@@ -527,9 +563,11 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
                 cell = kind | vcl::ColorToPixel(c00);
             }
     };
-    auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
+    auto resolve = [&](const Tables& tb, const Candidate& cx, const Candidate& cy,
+                       std::uint32_t& out) {
         const int i = cx.cell, j = cy.cell;
-        const std::uint32_t cell = cells[static_cast<std::size_t>(j - base) * cellsX + (i - 1)];
+        const std::uint32_t cell =
+            tb.cells[static_cast<std::size_t>(j - tb.base) * cellsX + (i - 1)];
         if (cell == kSkipped) return false;
         if (cx.simple && cy.simple) {
             out = cell & kPixelBits;
@@ -543,7 +581,8 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
         }
         if (cx.lastPart < 0 || cy.lastPart < 0) return false;
         if (kind == kVaried) {
-            const double* f0 = scaled.data() + static_cast<std::size_t>(j - base) * nx + (i - 1);
+            const double* f0 =
+                tb.scaled.data() + static_cast<std::size_t>(j - tb.base) * nx + (i - 1);
             const double* f1 = f0 + nx;
             const double fA = f0[0] + cx.weight * (f0[1] - f0[0]);
             const double fB = f1[0] + cx.weight * (f1[1] - f1[0]);
@@ -558,7 +597,7 @@ bool LastWriterSurface(const ContourScene& s, const SurfaceTarget& t,
                                          cx.lastPart, cx.parts, cy.lastPart, cy.parts)));
         return true;
     };
-    return ResolveRowBands(t, xs, ys, spread, build, resolve);
+    return ResolveRowBands<Tables>(t, xs, ys, spread, s.threads, build, resolve);
 }
 
 bool LastWriterPivots(const ContourScene& s, const SurfaceTarget& t,
@@ -576,15 +615,18 @@ bool LastWriterPivots(const ContourScene& s, const SurfaceTarget& t,
             out = s.colors.Pixel(k);
             return true;
         };
-        return ResolvePixels(t, xs, ys, spread, resolve);
+        return ResolvePixels(t, xs, ys, spread, s.threads, resolve);
     }
     // For the pivot rows of a band, the rectangle of every pivot (row-major): its pixel,
     // or skipped.
     const int nx = g.nx;
-    int base = 1;
-    std::vector<std::uint32_t> pivots;
-    auto build = [&](int lo, int hi) {
-        base = lo;
+    struct Tables {
+        int base = 1;
+        std::vector<std::uint32_t> pivots;
+    };
+    auto build = [&](Tables& tb, int lo, int hi) {
+        tb.base = lo;
+        std::vector<std::uint32_t>& pivots = tb.pivots;
         pivots.resize(static_cast<std::size_t>(hi - lo + 1) * nx);
         for (int j = lo; j <= hi; ++j)
             for (int i = 1; i <= nx; ++i) {
@@ -593,14 +635,15 @@ bool LastWriterPivots(const ContourScene& s, const SurfaceTarget& t,
                     PivotDrawn(s, k) ? s.colors.Pixel(k) : kSkipped;
             }
     };
-    auto resolve = [&](const Candidate& cx, const Candidate& cy, std::uint32_t& out) {
+    auto resolve = [&](const Tables& tb, const Candidate& cx, const Candidate& cy,
+                       std::uint32_t& out) {
         const std::uint32_t pixel =
-            pivots[static_cast<std::size_t>(cy.cell - base) * nx + (cx.cell - 1)];
+            tb.pivots[static_cast<std::size_t>(cy.cell - tb.base) * nx + (cx.cell - 1)];
         if (pixel == kSkipped) return false;
         out = pixel;
         return true;
     };
-    return ResolveRowBands(t, xs, ys, spread, build, resolve);
+    return ResolveRowBands<Tables>(t, xs, ys, spread, s.threads, build, resolve);
 }
 
 // ===================================================================================

@@ -62,6 +62,9 @@ struct ContourScene {
     double isoDist = 0.1;
     // Colours of mask values 2..254 (index m - 1 holds MaskColors[m]), 255 entries.
     std::vector<TColor> maskColors;
+    // The threads the fast surface and pivot-rectangle passes may share their pixels
+    // out to (the same pixels with any number).
+    int threads = 1;
 };
 
 // Receives the progress percentages in their order; returning false stops the stage at

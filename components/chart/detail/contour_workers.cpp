@@ -4,8 +4,10 @@
 #include "components/chart/detail/contour_workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -112,6 +114,31 @@ void WorkerTeam::Join() {
     if (joined_) return;
     joined_ = true;
     if (helpers_ > 0) Pool::Instance().Wait();
+}
+
+void ParallelFor(int count, int threads, const std::function<void(int, int)>& task) {
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex mutex;
+    std::exception_ptr error;
+    auto run = [&](int worker) {
+        for (;;) {
+            if (failed) return;
+            const int k = next.fetch_add(1);
+            if (k >= count) return;
+            try {
+                task(k, worker);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!error) error = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    WorkerTeam team(std::min(threads, count) - 1, run);
+    run(0);
+    team.Join();
+    if (error) std::rethrow_exception(error);
 }
 
 } // namespace kvt::detail

@@ -41,4 +41,10 @@ private:
     bool joined_ = false;
 };
 
+// Runs task(k, worker) for k = 0 .. count - 1 on up to `threads` threads, the caller
+// one of them; worker (0 .. threads - 1) names the thread running the task, for scratch
+// space of its own. Tasks are claimed in order. An exception of a task stops the others
+// from starting and is raised on the caller once every thread is back.
+void ParallelFor(int count, int threads, const std::function<void(int task, int worker)>& task);
+
 } // namespace kvt::detail
