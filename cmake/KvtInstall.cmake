@@ -1,7 +1,7 @@
 # Install rules: the static libraries, their public headers and a CMake package, so that
 # a program outside this tree writes find_package(kvt) and links kvt::kvt (headless:
-# platform layer and components) or kvt::qt (the Qt host); and a pkg-config file for
-# the headless library.
+# platform layer and components), kvt::vector (SVG and PDF export, with cairo) or
+# kvt::qt (the Qt host); and pkg-config files for the headless library and the export.
 include(CMakePackageConfigHelpers)
 
 set(kvt_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/kvt)
@@ -31,6 +31,12 @@ if(TARGET kvt_qt)
             DESTINATION ${kvt_package_dir})
     list(APPEND kvt_header_roots platform/qt)
 endif()
+# The vector export, with cairo, in a package part of its own: kvt::kvt needs no cairo.
+set_target_properties(kvt_vector PROPERTIES EXPORT_NAME vector)
+install(TARGETS kvt_vector EXPORT kvt-vector-targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(EXPORT kvt-vector-targets NAMESPACE kvt:: FILE kvtVectorTargets.cmake
+        DESTINATION ${kvt_package_dir})
+list(APPEND kvt_header_roots platform/vector)
 install(CODE "
     set(KVT_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
     set(KVT_HEADER_ROOTS \"${kvt_header_roots}\")
@@ -50,4 +56,7 @@ set(kvt_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH kvt_pc_prefix /root/${kvt_pc_dir} /root)
 string(REGEX REPLACE "/$" "" kvt_pc_prefix "\${pcfiledir}/${kvt_pc_prefix}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kvt.pc.in ${PROJECT_BINARY_DIR}/kvt.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kvt.pc DESTINATION ${kvt_pc_dir})
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kvt-vector.pc.in ${PROJECT_BINARY_DIR}/kvt-vector.pc
+               @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/kvt.pc ${PROJECT_BINARY_DIR}/kvt-vector.pc
+        DESTINATION ${kvt_pc_dir})

@@ -1,8 +1,10 @@
-// Renders a contour plot of z = x * y with its colour legend into a PNG file, without a
-// window system.
-//   render-png [FILE]      (default contour.png)
+// Renders a contour plot of z = x * y with its colour legend into a PNG file, and the
+// same picture into an SVG file beside it, without a window system.
+//   render-png [FILE]      (default contour.png; the SVG file gets the extension .svg)
 #include "components/chart/KVT_contourplot.h"
 #include "components/colors/KVT_ColorScale.h"
+#include "platform/forms.h"
+#include "platform/vector/vector_export.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +40,16 @@ int main(int argc, char** argv) try {
     picture.Canvas()->Draw(400, 0, *legend.Surface());
     picture.SaveToFile(file);
     std::printf("wrote %s\n", file.c_str());
+
+    // The same picture in vectors: a page (a form) with both controls at their places.
+    vcl::TForm page(nullptr);
+    page.SetClientSize(500, 300);
+    plot.SetParent(&page);
+    legend.SetParent(&page);
+    legend.SetLeft(400);
+    const std::string svg = file.substr(0, file.rfind('.')) + ".svg";
+    vcl::SaveToSvg(page, svg); // texts stay text, the surface is a lossless image
+    std::printf("wrote %s\n", svg.c_str());
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "render-png: %s\n", e.what());

@@ -6,7 +6,8 @@
 # the colour tables and not the scale; every installed header of the headless library compiles without Qt; the render
 # example builds with Qt out of reach and no Qt in its compiler or linker lines, runs
 # and shows its contour plot and legend at known pixels, and README shows it as it is;
-# the same example builds through pkg-config; the Qt example builds and its window
+# the same example builds through pkg-config; it writes the picture as SVG too (kvt::vector);
+# the Qt example builds and its window
 # shows the same (WITH_QT); asking for a dependency that is missing fails while
 # configuring, naming it.
 cmake_policy(VERSION 3.25)
@@ -121,12 +122,18 @@ function(check_picture program)
     run(${WORK_DIR}/consumer/png-pixels ${png} ${RENDER_PNG_SIZE} ${RENDER_PNG_PIXELS})
 endfunction()
 check_picture(${WORK_DIR}/render-png/render-png)
+# Beside the picture, the same picture as SVG, with its texts as text.
+file(READ ${WORK_DIR}/picture.svg render_svg)
+if(NOT render_svg MATCHES "<svg [^>]*width=\"500\" height=\"300\"" OR
+   NOT render_svg MATCHES ">z = x \\* y</text>" OR NOT render_svg MATCHES "<image ")
+    message(FATAL_ERROR "render-png wrote no SVG of its picture")
+endif()
 
 # The same example through pkg-config.
 find_program(PKG_CONFIG pkg-config REQUIRED)
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 run(${PKG_CONFIG} --cflags --libs kvt)
-execute_process(COMMAND ${PKG_CONFIG} --cflags --libs kvt OUTPUT_VARIABLE flags
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs kvt-vector OUTPUT_VARIABLE flags
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 separate_arguments(flags UNIX_COMMAND "${flags}")
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")

@@ -467,6 +467,26 @@ TEST(VectorExportSvg, TextsPolylinesAndTheSurfaceKeepTheirForm) {
     EXPECT_NE(svg.find(">20.0</text>"), std::string::npos);
 }
 
+// Contour lines are polylines over the surface: paths in the file, drawn after its image.
+TEST(VectorExportSvg, ContourLinesArePathsOverTheSurface) {
+    auto plot = DemoLikePlot(60);
+    plot->SetContourLineLevels({-6, -3, -1, 1, 3, 6});
+    plot->SetShowContourLines(true);
+    plot->Paint();
+    ExpectExportMatchesBitmap(*plot, "contour_lines");
+    const std::string svg = vcl::VectorPicture(*plot, vcl::vfSvg);
+    const std::size_t image = svg.find("<image ");
+    ASSERT_NE(image, std::string::npos);
+    EXPECT_EQ(Count(svg, "<image "), 1);
+    // Lines of several pieces, slanted ones among them, after the surface.
+    const std::regex line(R"re(<path d="M[-\d. ]+(L[-\d. ]+){3,}" fill="none" stroke=)re");
+    int after = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
+         ++it)
+        if (static_cast<std::size_t>(it->position()) > image) ++after;
+    EXPECT_GT(after, 5);
+}
+
 TEST(VectorExportSvg, EscapesTextAndWritesTurnedText) {
     TScale scale(nullptr);
     scale.HandleNeeded();
