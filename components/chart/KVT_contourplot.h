@@ -169,7 +169,8 @@ public:
     void SetShowContourLines(bool value);
     // Solid, 1 pixel, black: the pen of the lines (width, style, mode and, in clcPen,
     // colour). Owned; a change of it sets the data dirty and paints. The setter copies.
-    vcl::TPen* ContourLinePen() const { return contourLinePen_.get(); }
+    vcl::TPen* ContourLinePen() { return contourLinePen_.get(); }
+    const vcl::TPen* ContourLinePen() const { return contourLinePen_.get(); }
     void SetContourLinePen(const vcl::TPen* value);
     // clcPen: one colour for all lines, or each level's colour from the colour array.
     TContourLineColorMode ContourLineColorMode() const { return contourLineColorMode_; }

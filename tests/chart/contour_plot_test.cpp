@@ -131,6 +131,7 @@ TEST(ContourPivots, AConstPlotHandsOutItsGridAndColoursReadOnly) {
     ExpectReadOnlyThroughConst(plot, [](auto& p) { return p.MaskMatrix(); });
     ExpectReadOnlyThroughConst(plot, [](auto& p) { return p.ColorArray(); });
     ExpectReadOnlyThroughConst(plot, [](auto& p) { return p.MaskColors(); });
+    ExpectReadOnlyThroughConst(plot, [](auto& p) { return p.ContourLinePen(); });
 }
 
 TEST(ContourPivots, StartValuesAndTinyControl) {
