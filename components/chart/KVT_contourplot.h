@@ -15,11 +15,15 @@
 //
 // The implementation, by stage:
 //   contour_plot.cpp          construction, properties, Assign, legend sync
-//   contour_estimate.cpp      the estimation pass and its re-entrancy policy
+//   contour_estimate.cpp      the estimation pass (per pivot or per column, on one or
+//                             several threads) and its re-entrancy policy
 //   contour_paint.cpp         Paint and RenderData: the pipeline around the stages
 //   contour_line_stage.cpp    the contour lines: their settings, API and drawing stage
 //   detail/contour_rules.h    the pixel rules (positions, colour of a z value, levels)
-//   detail/contour_*.cpp      the cell pass and the mask pass, reference and fast
+//   detail/contour_reference.cpp   the cell pass and the mask pass as the rules say
+//   detail/contour_fast*.cpp  the fast passes, one file per algorithm
+//   detail/contour_cell_geometry.*  the cells' pixel spans, per axis
+//   detail/contour_workers.*  the worker threads of the parallel passes
 //   detail/contour_lines.*    the tracing of contour lines (marching squares)
 //   detail/contour_line_drawing.*, detail/contour_labels.*  their pixels and labels
 //

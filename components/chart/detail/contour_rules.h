@@ -53,6 +53,14 @@ struct ContourAxis {
 // Colour of a z value
 // ===================================================================================
 
+// t rounded to the nearest integer with halves to even, for |t| below 2^51 in the
+// default rounding mode: adding and removing 2^52 leaves the nearest integer (the fast
+// passes run only where that mode holds, FastPassUsable).
+inline double NearestEven(double t) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    return (t + kTwo52) - kTwo52;
+}
+
 // The round(i * scale / n) of a progress report, halves to even, for 0 <= i <= n.
 inline int ProgressShare(int i, int n, int scale) {
     const long long q = static_cast<long long>(scale) * i;
@@ -96,10 +104,8 @@ public:
         // Not below S: the last entry; an overflowing quotient (inf / inf) counts as such.
         if (!(t < size_)) return size_;
         if (t < 0) return t >= -0.5 ? 0 : -1;
-        // Round half to even for 0 <= t < 2^24: adding and removing 2^52 leaves the
-        // nearest integer, ties to even, in the default rounding mode.
-        constexpr double kTwo52 = 4503599627370496.0;
-        return static_cast<int>((t + kTwo52) - kTwo52);
+        // Round half to even for 0 <= t < 2^24.
+        return static_cast<int>(NearestEven(t));
     }
     // The entry read for index k (clamped to 1..S), as a colour and as a bitmap pixel.
     TColor Color(int k) const { return colors_[Clamp(k)]; }
@@ -161,8 +167,7 @@ struct IsoLevels {
             count = kMaxIsoLevels;
             return;
         }
-        constexpr double kTwo52 = 4503599627370496.0;
-        count = static_cast<int>((n + kTwo52) - kTwo52);
+        count = static_cast<int>(NearestEven(n));
     }
     // Level k, 1-based.
     double Level(int k) const { return low + (k - 1) * dist; }
@@ -179,8 +184,7 @@ inline int DotColorIndex(const ContourColors& colors, double level) {
         (level - colors.IsoLow()) * colors.Size() / (colors.IsoHigh() - colors.IsoLow());
     if (!(t < colors.Size())) return colors.Size();
     if (!(t > 1)) return 1;
-    constexpr double kTwo52 = 4503599627370496.0;
-    return static_cast<int>((t + kTwo52) - kTwo52);
+    return static_cast<int>(NearestEven(t));
 }
 
 // ===================================================================================
