@@ -13,13 +13,6 @@ namespace {
 constexpr std::uint32_t kRgb = 0;       // uncompressed
 constexpr std::uint32_t kBitFields = 3; // uncompressed with channel masks
 
-std::uint32_t Le16(const PictureBytes& d, std::size_t at) {
-    return d[at] | (std::uint32_t{d[at + 1]} << 8);
-}
-std::uint32_t Le32(const PictureBytes& d, std::size_t at) {
-    return Le16(d, at) | (Le16(d, at + 2) << 16);
-}
-
 // One colour channel of a 16- or 32-bit pixel, given by its mask, widened to 0..255 by
 // repeating its bits (5 bits 10101 become 10101101), so that the full channel is 255.
 class Channel {

@@ -4,12 +4,13 @@
 // memory, so that the caller can refuse oversized pictures.
 //
 // Contents
-//   1. Results and errors
+//   1. Bytes, results and errors
 //   2. Readers (BMP, PNG, JPEG, GIF)
 //   3. PNG writer
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -19,10 +20,25 @@
 namespace vcl::detail {
 
 // ===================================================================================
-// 1. Results and errors
+// 1. Bytes, results and errors
 // ===================================================================================
 
 using PictureBytes = std::vector<unsigned char>;
+
+// Unsigned fields of a file, little-endian (BMP, GIF) or big-endian (PNG, JPEG), at
+// byte `at`; the caller checks that the field lies within the bytes.
+inline std::uint32_t Le16(const PictureBytes& d, std::size_t at) {
+    return d[at] | (std::uint32_t{d[at + 1]} << 8);
+}
+inline std::uint32_t Le32(const PictureBytes& d, std::size_t at) {
+    return Le16(d, at) | (Le16(d, at + 2) << 16);
+}
+inline std::uint32_t Be16(const PictureBytes& d, std::size_t at) {
+    return (std::uint32_t{d[at]} << 8) | d[at + 1];
+}
+inline std::uint32_t Be32(const PictureBytes& d, std::size_t at) {
+    return (Be16(d, at) << 16) | Be16(d, at + 2);
+}
 
 // A decoded picture: Width x Height pixels $00RRGGBB, rows top-down. Alpha is dropped.
 struct DecodedPicture {

@@ -8,19 +8,6 @@ namespace vcl::detail {
 
 namespace {
 
-std::uint32_t Le16(const PictureBytes& d, std::size_t at) {
-    return d[at] | (std::uint32_t{d[at + 1]} << 8);
-}
-std::uint32_t Le32(const PictureBytes& d, std::size_t at) {
-    return Le16(d, at) | (Le16(d, at + 2) << 16);
-}
-std::uint32_t Be16(const PictureBytes& d, std::size_t at) {
-    return (std::uint32_t{d[at]} << 8) | d[at + 1];
-}
-std::uint32_t Be32(const PictureBytes& d, std::size_t at) {
-    return (Be16(d, at) << 16) | Be16(d, at + 2);
-}
-
 bool StartsWith(const PictureBytes& d, std::initializer_list<unsigned char> magic) {
     return d.size() >= magic.size() && std::equal(magic.begin(), magic.end(), d.begin());
 }

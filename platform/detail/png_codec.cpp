@@ -63,11 +63,6 @@ void WriteToMemory(png_structp png, png_bytep data, size_t length) {
 
 void FlushNothing(png_structp) {}
 
-std::uint32_t Be32(const PictureBytes& d, std::size_t at) {
-    return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
-           (std::uint32_t{d[at + 2]} << 8) | d[at + 3];
-}
-
 // True when the chunks run up to IEND within the file.
 bool PngComplete(const PictureBytes& d) {
     std::size_t at = 8;
