@@ -8,6 +8,9 @@
 # KVT_JOBS=N limits the build and the test run to N parallel jobs (all cores by default).
 # Each command first installs the Debian packages that are missing.
 set -euo pipefail
+# The caller's folder: the demo runs there, so that relative paths of its options
+# (--screenshot window.png) mean what they say.
+caller=$(pwd)
 cd "$(dirname "$0")"
 root=$(pwd)
 
@@ -71,26 +74,37 @@ build)
     build_plain
     ;;
 demo)
-    install_missing
     shift
-    # A window needs a display; a picture (--screenshot, --export, --help) does not. Checked
-    # before building, so that the advice comes at once.
+    # A window needs a display; a picture (--screenshot, --export, --help) does not.
+    # Checked before anything is installed or built, so that the advice comes at once.
+    needs_display=0
     if [[ " $* " != *" --screenshot "* ]] && [[ " $* " != *" --export "* ]] &&
         [[ " $* " != *" --export-window "* ]] && [[ " $* " != *" --help "* ]]; then
+        needs_display=1
         advice="Run it on a desktop, or through a virtual display: xvfb-run -a ./dev.sh demo,
 or save a picture of the window without one: ./dev.sh demo --screenshot window.png"
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
             printf 'dev.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window\ncannot open. %s\n' "$advice" >&2
             exit 1
         fi
-        # An X display that is named but cannot be reached (a stale DISPLAY, an SSH
-        # session without forwarding) would only get Qt's platform plugin error.
-        if [ -z "${WAYLAND_DISPLAY:-}" ] && ! xdotool getdisplaygeometry >/dev/null 2>&1; then
-            printf 'dev.sh: the display DISPLAY=%s cannot be opened, so the window cannot open.\n%s\n' "$DISPLAY" "$advice" >&2
-            exit 1
-        fi
     fi
+    # An X display that is named but cannot be reached (a stale DISPLAY, an SSH session
+    # without forwarding) would only get Qt's platform plugin error. xdotool asks it;
+    # where it is not installed yet, the question waits for the installation.
+    display_reachable() {
+        [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        printf 'dev.sh: the display DISPLAY=%s cannot be opened, so the window cannot open.\n%s\n' "$DISPLAY" "$advice" >&2
+        exit 1
+    }
+    if [ "$needs_display" = 1 ] && command -v xdotool >/dev/null; then
+        display_reachable
+        needs_display=0
+    fi
+    install_missing
+    if [ "$needs_display" = 1 ]; then display_reachable; fi
     build_plain
+    cd "$caller"
     exec "$root/build/bin/contourplot-demo" "$@"
     ;;
 test)

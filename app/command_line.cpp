@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/picture_file.h"
 #include "platform/vector/vector_export.h"
 
 #include <charconv>
@@ -64,6 +65,9 @@ TDemoOptions ParseDemoOptions(const std::vector<std::string>& arguments) {
         TDemoAction action;
         if (option == "--screenshot") {
             if (value.empty()) throw EDemoUsage("--screenshot needs a file name");
+            if (!PictureFormatOf(value))
+                throw EDemoUsage("--screenshot: '" + value + "' must end in " +
+                                 PictureExtensions() + " (the picture's format)");
             options.screenshot = value;
             continue;
         } else if (option == "--export" || option == "--export-window") {
@@ -114,11 +118,16 @@ std::string DemoUsage() {
            "  --scroll BAR=POSITION   move a scroll bar: SBarIsoStart, SBarIsoHigh, SBarIsoDist\n"
            "  --click SpeedButton1    click the \"Zoom 1:1\" button\n"
            "  --drag X0,Y0,X1,Y1      drag with the left button on the plot (its own pixels),\n"
-           "                          acting as the current mouse action\n"
-           "  --size WxH              size of the window's client area (at least 732x555)\n"
+           "                          a gesture of its own under the current mouse action:\n"
+           "                          Pan moves the view by the whole distance, Zoom to\n"
+           "                          Window zooms to the rectangle, Zoom by Dragging\n"
+           "                          zooms, Drag Crosshair moves the nearest crosshair\n"
+           "  --size WxH              size of the window's client area, at least 732x555 (a\n"
+           "                          smaller side is reported and kept at that minimum)\n"
            "  --contour-lines         toggle the contour lines over the current plot type\n"
            "  --screenshot FILE       render offscreen (no display needed), save the client\n"
-           "                          area as a PNG after the actions, and exit\n"
+           "                          area after the actions, and exit; FILE ends in .png,\n"
+           "                          .jpg, .jpeg or .bmp, which names the format\n"
            "  --export FILE           render offscreen, save the plot as SVG or PDF (by the\n"
            "                          extension .svg or .pdf) after the actions, and exit\n"
            "  --export-window FILE    the same for the whole client area\n"

@@ -6,10 +6,12 @@
 //   --scroll BAR=POSITION     moves a scroll bar to POSITION
 //   --click BUTTON            clicks a button (SpeedButton1)
 //   --drag X0,Y0,X1,Y1        drags with the left button on the plot, from (X0, Y0) to
-//                             (X1, Y1) in the plot's own pixels
+//                             (X1, Y1) in the plot's own pixels, as a separate gesture
+//                             of the current mouse action
 //   --size WxH                sizes the window's client area (at least 732 x 555)
 //   --contour-lines           toggles the contour lines over the current plot type
-//   --screenshot FILE         renders offscreen, saves the client area as PNG, exits
+//   --screenshot FILE         renders offscreen, saves the client area, exits; the
+//                             extension names the format (.png, .jpg, .jpeg, .bmp)
 //   --export FILE             renders offscreen, saves the plot as SVG or PDF (by the
 //                             file's extension), exits
 //   --export-window FILE      the same for the whole client area

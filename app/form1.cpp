@@ -1,10 +1,15 @@
 #include "app/form1.h"
 
+#include "app/picture_file.h"
 #include "components/palette/KVT_kvtcolors.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMouseEvent>
 
+#include <cstdio>
 #include <vector>
 
 namespace demo {
@@ -64,6 +69,7 @@ TForm1::TForm1(TComponent* owner, TQtHost* host) : TForm(owner), host_(host) {
     CreatePanel1();
     CreateCP1();
     CreatePanel2();
+    CreatePlotMenu();
     // References to controls stored later in the description are resolved once every
     // control exists, as the loader fixes them up: the plot's legend comes after it.
     CP1->SetAttachedColorScale(ColScl);
@@ -250,6 +256,68 @@ void TForm1::CreateCP1() {
                std::uint8_t& mask) { CP1EstimateZVal(sender, x, y, pivx, pivy, z, mask); });
     CP1->SetOnProgress(
         [this](TObject* sender, int percentDone) { CP1Progress(sender, percentDone); });
+    // Beyond the stored description: the wheel zooms, and the plot takes the focus (by
+    // a click or Tab) for its keyboard navigation.
+    CP1->SetWheelZoomFactor(kWheelZoomFactor);
+    CP1->SetTabStop(true);
+    CP1->SetOnKeyDown([this](TObject* sender, TKeyCode& key, TShiftState shift) {
+        CP1KeyDown(sender, key, shift);
+    });
+}
+
+// --- the plot's context menu -----------------------------------------------------------
+
+void TForm1::CreatePlotMenu() {
+    PlotMenu = new TPopupMenu(this);
+    PlotMenu->SetName("PlotMenu");
+    // The items, in the order shown; new features add theirs here.
+    AddPlotMenuItem("Save Picture As\u2026", &TForm1::SavePictureAs);
+    AddPlotMenuItem("Copy Picture", &TForm1::CopyPicture);
+    CP1->SetPopupMenu(PlotMenu);
+}
+
+TMenuItem* TForm1::AddPlotMenuItem(const std::string& caption, void (TForm1::*handler)()) {
+    if (caption == "-") return PlotMenu->AddSeparator();
+    return PlotMenu->Add(caption, [this, handler](TObject*) { (this->*handler)(); });
+}
+
+QImage TForm1::PlotPicture() {
+    TBitmap* surface = CP1->Surface();
+    if (surface->Empty()) return {};
+    // The surface's rows are blue, green, red, 0: RGB32 as it is, copied out.
+    return QImage(reinterpret_cast<const uchar*>(surface->ScanLine(0)), surface->Width(),
+                  surface->Height(), surface->Width() * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+void TForm1::SavePlotPicture(const std::string& path) {
+    const std::optional<std::string> format = PictureFormatOf(path);
+    if (!format)
+        throw Exception("Cannot save the picture as '" + path + "': the name must end in " +
+                        PictureExtensions());
+    const QImage picture = PlotPicture();
+    if (picture.isNull() || !picture.save(QString::fromStdString(path), format->c_str()))
+        throw Exception("Cannot write the picture to '" + path + "'");
+}
+
+void TForm1::SavePictureAs() {
+    std::string path;
+    if (picturePathQuestion_) {
+        path = picturePathQuestion_();
+    } else {
+        path = QFileDialog::getSaveFileName(Window(), QStringLiteral("Save Picture As"),
+                                            QStringLiteral("contour-plot.png"),
+                                            QStringLiteral("PNG pictures (*.png)"))
+                   .toStdString();
+    }
+    if (path.empty()) return;
+    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".png";
+    SavePlotPicture(path);
+}
+
+void TForm1::CopyPicture() {
+    const QImage picture = PlotPicture();
+    if (!picture.isNull()) QGuiApplication::clipboard()->setImage(picture);
 }
 
 void TForm1::CreatePanel2() {
@@ -399,12 +467,18 @@ void TForm1::DragOnPlot(int x0, int y0, int x1, int y1, int steps) {
         QApplication::sendEvent(plot, &event);
         Settle();
     };
+    // A drag ends only at a move without the button, and its first move with the
+    // button anchors it: both come at the start, so each drag is one of its own and
+    // covers the whole distance.
+    send(QEvent::MouseMove, x0, y0, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, x0, y0, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, x0, y0, Qt::NoButton, Qt::LeftButton);
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i)
         send(QEvent::MouseMove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps,
              Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, x1, y1, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, x1, y1, Qt::NoButton, Qt::NoButton);
 }
 
 void TForm1::Replay(const TDemoAction& action) {
@@ -439,9 +513,21 @@ void TForm1::Replay(const TDemoAction& action) {
     case TDemoAction::akDrag:
         DragOnPlot(action.values[0], action.values[1], action.values[2], action.values[3]);
         break;
-    case TDemoAction::akSize:
-        SetClientSize(action.values[0], action.values[1]);
+    case TDemoAction::akSize: {
+        const int width = action.values[0], height = action.values[1];
+        SetClientSize(width, height);
+        if (ClientWidth() != width || ClientHeight() != height) {
+            const std::string notice =
+                "--size " + std::to_string(width) + "x" + std::to_string(height) +
+                " is below the window's smallest client size; the window is " +
+                std::to_string(ClientWidth()) + "x" + std::to_string(ClientHeight());
+            if (onNotice_)
+                onNotice_(notice);
+            else
+                std::fprintf(stderr, "contourplot-demo: %s\n", notice.c_str());
+        }
         break;
+    }
     case TDemoAction::akContourLines:
         ToggleContourLines();
         break;
@@ -450,6 +536,48 @@ void TForm1::Replay(const TDemoAction& action) {
 }
 
 // --- handlers --------------------------------------------------------------------------
+
+void TForm1::CP1KeyDown(TObject*, TKeyCode& key, TShiftState) {
+    const TScalePropsHoriz* x = CP1->ScaleX();
+    const TScalePropsVert* y = CP1->ScaleY();
+    const long double dx = (static_cast<long double>(x->RangeHigh()) - x->RangeLow()) / 10;
+    const long double dy = (static_cast<long double>(y->RangeHigh()) - y->RangeLow()) / 10;
+    const auto pan = [&](long double byX, long double byY) {
+        CP1->SetRange(x->RangeLow() + byX, y->RangeLow() + byY, x->RangeHigh() + byX,
+                      y->RangeHigh() + byY);
+    };
+    // The middle of the data area, in the plot's pixels.
+    const int middleX = (CP1->MarginLeft() + CP1->Width() - CP1->MarginRight()) / 2;
+    const int middleY = (CP1->MarginTop() + CP1->Height() - CP1->MarginBottom()) / 2;
+    switch (key) {
+    case VK_LEFT:
+        pan(-dx, 0);
+        break;
+    case VK_RIGHT:
+        pan(dx, 0);
+        break;
+    case VK_UP:
+        pan(0, dy);
+        break;
+    case VK_DOWN:
+        pan(0, -dy);
+        break;
+    case VK_ADD:
+    case VK_OEM_PLUS:
+        CP1->ZoomAbout(middleX, middleY, kWheelZoomFactor);
+        break;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+        CP1->ZoomAbout(middleX, middleY, 1 / kWheelZoomFactor);
+        break;
+    case VK_HOME:
+        SpeedButton1Click(CP1);
+        break;
+    default:
+        return;
+    }
+    key = 0;
+}
 
 void TForm1::ToggleContourLines() {
     CP1->SetShowContourLines(!CP1->ShowContourLines());

@@ -20,10 +20,14 @@
 #include "components/indicators/KVT_ProgBar.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/menus.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
 
+#include <QImage>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace demo {
@@ -74,8 +78,33 @@ public:
     vcl::TQtScrollBar* ScrollBar(const std::string& name) const;
     vcl::TQtSpeedButton* Button(const std::string& name) const;
     // Drags with the left button on the plot's widget from (x0, y0) to (x1, y1) in
-    // steps mouse moves, as real mouse events.
+    // steps mouse moves, as real mouse events and as a user does: the mouse comes to
+    // the start without a button (which ends any earlier drag), is pressed there, moves
+    // there once with the button held (where a pan or zoom drag anchors), moves on to
+    // the end, is released and moves once more without the button.
     void DragOnPlot(int x0, int y0, int x1, int y1, int steps = 8);
+    // Where Replay reports what it could not do as asked (a size below the minimum);
+    // the default writes the text to standard error.
+    void SetOnNotice(std::function<void(const std::string&)> handler) {
+        onNotice_ = std::move(handler);
+    }
+
+    // --- the plot's context menu -------------------------------------------------------
+    // The menu of a right click or the menu key on the plot. Its items are made in
+    // CreatePlotMenu, in the order shown; a feature adds its own there with
+    // AddPlotMenuItem (a caption of "-" is a separator).
+    vcl::TPopupMenu* PlotMenu = nullptr;
+    vcl::TMenuItem* AddPlotMenuItem(const std::string& caption, void (TForm1::*handler)());
+    // The plot's picture as it is shown now.
+    QImage PlotPicture();
+    // Writes PlotPicture to path in the format its extension names (picture_file.h);
+    // raises vcl::Exception with the reason when it cannot.
+    void SavePlotPicture(const std::string& path);
+    // Asks where to save the picture ("Save Picture As…"): a file dialog unless a test
+    // answers instead; an empty answer cancels.
+    void SetPicturePathQuestion(std::function<std::string()> question) {
+        picturePathQuestion_ = std::move(question);
+    }
 
     // --- handlers ----------------------------------------------------------------------
     // Each ignores its sender. The values shown in the numeric labels are read back from
@@ -96,11 +125,24 @@ public:
     void SpeedButton1Click(vcl::TObject* sender);
     // Shows the plot's contour lines over its current plot type, or hides them.
     void ToggleContourLines();
+    // Keyboard navigation while the plot has the focus: the arrows pan by a tenth of the
+    // range, + and - zoom about the middle by the wheel's factor, Home does what
+    // "Zoom 1:1" does. The keys it uses are consumed.
+    void CP1KeyDown(vcl::TObject* sender, vcl::TKeyCode& key, vcl::TShiftState shift);
+    // "Save Picture As…": PlotPicture to a file the user names (PNG unless the name
+    // says otherwise; ".png" is added to a name without an extension).
+    void SavePictureAs();
+    // "Copy Picture": PlotPicture on the clipboard.
+    void CopyPicture();
+
+    // The zoom of one wheel notch over the plot, and of + and -.
+    static constexpr double kWheelZoomFactor = 1.2;
 
 private:
     void CreatePanel1();
     void CreateCP1();
     void CreatePanel2();
+    void CreatePlotMenu();
     // The settings the three numeric labels share.
     static void ApplyNumLabDefaults(kvt::TNumLab* label);
     kvt::TNumLab* CreateNumLab(vcl::TWinControl* parent, const std::string& name, int left, int top,
@@ -110,6 +152,8 @@ private:
     vcl::TQtHost* host_;
     // The plotted function over the plot's pivots, with the factors it can reuse.
     TPlotFunctionGrid functionGrid_;
+    std::function<void(const std::string&)> onNotice_;
+    std::function<std::string()> picturePathQuestion_;
 };
 
 } // namespace demo

@@ -38,12 +38,15 @@ public:
     }
 
     TControl* Control() const { return control_; }
+    // The control no longer shows here (it has been destroyed or withdrawn): the widget
+    // waits for its deletion and passes nothing on.
+    void Detach() { control_ = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        TBitmap* surface = control_->Surface();
-        if (surface->Empty()) {
+        TBitmap* surface = control_ != nullptr ? control_->Surface() : nullptr;
+        if (surface == nullptr || surface->Empty()) {
             painter.fillRect(rect(), Qt::white);
             return;
         }
@@ -53,25 +56,30 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override {
-        if (parentWidget() == nullptr) host_->UserResized(control_, width(), height());
+        if (parentWidget() == nullptr && control_ != nullptr)
+            host_->UserResized(control_, width(), height());
     }
 
     void mousePressEvent(QMouseEvent* event) override {
+        if (control_ == nullptr) return;
         Deliver(event, [&](TMouseButton button, TShiftState shift, int x, int y) {
             control_->MouseButtonDown(button, shift, x, y);
         });
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (control_ == nullptr) return;
         Deliver(event, [&](TMouseButton button, TShiftState shift, int x, int y) {
             control_->MouseButtonDoubleClick(button, shift, x, y);
         });
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
+        if (control_ == nullptr) return;
         Deliver(event, [&](TMouseButton button, TShiftState shift, int x, int y) {
             control_->MouseButtonUp(button, shift, x, y);
         });
     }
     void mouseMoveEvent(QMouseEvent* event) override {
+        if (control_ == nullptr) return;
         const TShiftState shift = ShiftOf(event->modifiers(), event->buttons(), false);
         const QPoint at = event->position().toPoint();
         Application()->Protect(control_,
@@ -79,10 +87,12 @@ protected:
     }
 
     void moveEvent(QMoveEvent*) override {
-        if (parentWidget() == nullptr) host_->UserMoved(control_, pos().x(), pos().y());
+        if (parentWidget() == nullptr && control_ != nullptr)
+            host_->UserMoved(control_, pos().x(), pos().y());
     }
 
     void wheelEvent(QWheelEvent* event) override {
+        if (control_ == nullptr) return;
         const TShiftState shift = ShiftOf(event->modifiers(), event->buttons(), false);
         const QPoint at = event->position().toPoint();
         const int delta = event->angleDelta().y();
@@ -94,6 +104,7 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
+        if (control_ == nullptr) return;
         auto* windowed = dynamic_cast<TWinControl*>(control_);
         if (windowed == nullptr) return QWidget::keyPressEvent(event);
         event->accept();
@@ -109,6 +120,7 @@ protected:
     }
 
     void keyReleaseEvent(QKeyEvent* event) override {
+        if (control_ == nullptr) return;
         auto* windowed = dynamic_cast<TWinControl*>(control_);
         if (windowed == nullptr) return QWidget::keyReleaseEvent(event);
         event->accept();
@@ -127,15 +139,16 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
-        host_->FocusArrived(control_);
+        if (control_ != nullptr) host_->FocusArrived(control_);
     }
 
     void focusOutEvent(QFocusEvent* event) override {
         QWidget::focusOutEvent(event);
-        host_->FocusLeft(control_);
+        if (control_ != nullptr) host_->FocusLeft(control_);
     }
 
     void closeEvent(QCloseEvent* event) override {
+        if (control_ == nullptr) return;
         // The window goes away with the form; closing only hides it, as the form's
         // owner decides when it is destroyed.
         if (auto* form = dynamic_cast<TForm*>(control_)) form->Hide();
@@ -615,6 +628,13 @@ void TQtHost::DropWidget(TControl* control) {
     QPointer<QWidget> widget = found->second;
     widgets_.erase(found);
     if (widget) {
+        // Hidden first (which moves the focus away), then cut off from the controls.
+        widget->hide();
+        if (auto* shown = dynamic_cast<TSurfaceWidget*>(widget.data())) shown->Detach();
+        // (TSurfaceWidget has no meta-object of its own, so findChildren cannot tell it
+        // from the standard controls' widgets.)
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            if (auto* shown = dynamic_cast<TSurfaceWidget*>(child)) shown->Detach();
         // Child widgets of other controls lose their widget with it.
         for (auto it = widgets_.begin(); it != widgets_.end();) {
             if (it->second && widget->isAncestorOf(it->second)) {
@@ -624,7 +644,6 @@ void TQtHost::DropWidget(TControl* control) {
                 ++it;
             }
         }
-        widget->hide();
         widget->deleteLater();
     }
 }
@@ -647,7 +666,11 @@ public:
 
 protected:
     void Notification(TComponent* component, TOperation operation) override {
-        if (operation == opRemove && component == host_->shownMenu_) host_->ClosePopupMenu();
+        if (operation == opRemove && component == host_->shownMenu_) {
+            // The menu is on its way out and unlinks itself: it is only forgotten.
+            host_->shownMenu_ = nullptr;
+            host_->ClosePopupMenu();
+        }
         TComponent::Notification(component, operation);
     }
 

@@ -770,11 +770,11 @@ private slots:
     }
 
     void panDragMovesTheRanges() {
-        // Pan: the first move with the button held anchors the drag; the rest of the
-        // way (70 of the 80 pixels) moves the ranges by as many pixels of the data area
-        // (525 x 332 inside the shadow).
+        // Pan: the drag anchors at its start, so the whole way (80 pixels right, 30 down)
+        // moves the ranges by as many pixels of the data area (525 x 332 inside the
+        // shadow).
         form->DragOnPlot(100, 100, 180, 130, 8);
-        const double dx = 25.2 * 70 / 525, dy = 10.4 * (130 - 100 - 3) / 332.0;
+        const double dx = 25.2 * 80 / 525, dy = 10.4 * 30 / 332.0;
         QCOMPARE(form->CP1->ScaleX()->RangeLow(), -5.2 - dx);
         QCOMPARE(form->CP1->ScaleX()->RangeHigh(), 20 - dx);
         QVERIFY(std::abs(form->CP1->ScaleY()->RangeLow() - (-5.2 + dy)) < 1e-12);
@@ -782,6 +782,23 @@ private slots:
         // The last step's repaint estimated the grid for the new ranges (the zoom-pan
         // event that follows it marks the data dirty again, for the next paint).
         CheckGridAndPixels(0);
+    }
+
+    void repeatedDragsAreSeparateDragsOfTheWholeDistance() {
+        // Two --drag options: each pans by its own 50 pixels; the second does not keep
+        // the first one's anchor.
+        demo::TDemoAction drag;
+        drag.kind = demo::TDemoAction::akDrag;
+        const int drags[2][4] = {{100, 100, 150, 100}, {300, 200, 350, 200}};
+        for (const auto& d : drags) {
+            std::copy(d, d + 4, drag.values);
+            form->Replay(drag);
+        }
+        const double dx = 25.2 * 100 / 525;
+        QVERIFY(std::abs(form->CP1->ScaleX()->RangeLow() - (-5.2 - dx)) < 1e-12);
+        QVERIFY(std::abs(form->CP1->ScaleX()->RangeHigh() - (20 - dx)) < 1e-12);
+        QCOMPARE(form->CP1->ScaleY()->RangeLow(), -5.2);
+        QVERIFY(!form->CP1->MouseDragging());
     }
 
     void zoomWindowDragSetsTheRanges() {
@@ -800,10 +817,10 @@ private slots:
 
     void zoomDragScalesTheRangesAboutTheirMiddle() {
         ClickItem(form->RGMouseAction, 2);
-        // Anchored at the first move (310, 200): 60 pixels right zoom in by 60 / 582 of
-        // the plot's width, 20 pixels down zoom out by 20 / 386 of its height.
+        // Anchored at the start (300, 180): 70 pixels right zoom in by 70 / 582 of the
+        // plot's width, 20 pixels down zoom out by 20 / 386 of its height.
         form->DragOnPlot(300, 180, 370, 200, 7);
-        const double fx = 1 - 60.0 / 582, fy = 1 + (200 - 182) / 386.0;
+        const double fx = 1 - 70.0 / 582, fy = 1 + 20 / 386.0;
         QVERIFY(std::abs(form->CP1->ScaleX()->RangeLow() - (7.4 - 12.6 * fx)) < 1e-12);
         QVERIFY(std::abs(form->CP1->ScaleX()->RangeHigh() - (7.4 + 12.6 * fx)) < 1e-12);
         QVERIFY(std::abs(form->CP1->ScaleY()->RangeLow() - (-5.2 * fy)) < 1e-12);

@@ -1,17 +1,22 @@
 // The Qt host on the offscreen platform with plain controls of the platform layer:
 // mouse delivery, resizing, repaint order and re-entrancy, and a progress bar that
 // shows its new values while a long paint processes messages; the font size a platform
-// font gives a Qt widget and the scroll bar's OnChange.
+// font gives a Qt widget and the scroll bar's OnChange; the wheel, keys, focus,
+// tooltips and popup menus from real Qt events; the radio group's keyboard.
 
 #include "components/indicators/KVT_ProgBar.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/menus.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -64,6 +69,8 @@ protected:
                       std::to_string(x) + "," + std::to_string(y));
     }
     void DblClick() override { log.push_back("dblclick"); }
+    // The arrow keys come to the control, as to a chart.
+    int DialogCode() const override { return DLGC_WANTARROWS; }
 };
 
 } // namespace
@@ -324,6 +331,231 @@ private slots:
         QVERIFY(!host->Widget(probe)->isVisible());
         probe->SetVisible(true);
         QVERIFY(host->Widget(probe)->isVisible());
+    }
+
+    // --- wheel, keys, focus, hints, menus -------------------------------------------
+
+    void wheelReachesTheControlWithDeltaShiftAndPosition() {
+        std::vector<std::string> log;
+        probe->SetOnMouseWheel([&](TObject*, TShiftState shift, int delta, TPoint at, bool&) {
+            log.push_back(std::to_string(delta) + " " + std::to_string(at.X) + "," +
+                          std::to_string(at.Y) + (shift.Contains(ssCtrl) ? " C" : ""));
+        });
+        int ups = 0;
+        probe->SetOnMouseWheelUp([&](TObject*, TShiftState, TPoint, bool& handled) {
+            ++ups;
+            handled = true;
+        });
+        QWidget* widget = host->Widget(probe);
+        const QPointF at(15, 25);
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+        QCOMPARE(log, (std::vector<std::string>{"120 15,25 C"}));
+        QCOMPARE(ups, 1);
+    }
+
+    void unhandledWheelOverAChildReachesItsParentControl() {
+        auto* child = new TProbe(owner.get());
+        child->SetParent(panel);
+        child->SetBounds(10, 5, 40, 30);
+        Settle();
+        TPoint seen{-1, -1};
+        panel->SetOnMouseWheel([&](TObject*, TShiftState, int, TPoint at, bool& handled) {
+            seen = at;
+            handled = true;
+        });
+        QWidget* widget = host->Widget(child);
+        QVERIFY(widget != nullptr);
+        const QPointF at(3, 4);
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+        QCOMPARE(seen, (TPoint{13, 9}));
+    }
+
+    void keysReachTheFocusedControlAsVirtualKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("right arrow") << int(Qt::Key_Right) << 0 << "down 39|up 39";
+        QTest::newRow("home with shift")
+            << int(Qt::Key_Home) << int(Qt::ShiftModifier) << "down 16 S|down 36 S|up 36 S|up 16";
+        QTest::newRow("letter a") << int(Qt::Key_A) << 0 << "down 65|press a|up 65";
+        QTest::newRow("plus") << int(Qt::Key_Plus) << 0 << "down 187|press +|up 187";
+        QTest::newRow("keypad minus")
+            << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << "down 109|press -|up 109";
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "down 116|up 116";
+    }
+    void keysReachTheFocusedControlAsVirtualKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, logged);
+        QStringList log;
+        probe->SetOnKeyDown([&](TObject*, TKeyCode& code, TShiftState shift) {
+            log << QString("down %1%2").arg(code).arg(shift.Contains(ssShift) ? " S" : "");
+        });
+        probe->SetOnKeyUp([&](TObject*, TKeyCode& code, TShiftState shift) {
+            log << QString("up %1%2").arg(code).arg(shift.Contains(ssShift) ? " S" : "");
+        });
+        probe->SetOnKeyPress([&](TObject*, char& c) { log << QString("press %1").arg(c); });
+        probe->SetTabStop(true);
+        probe->SetFocus();
+        QWidget* widget = host->Widget(probe);
+        QVERIFY(widget->hasFocus() || QApplication::focusWidget() == widget ||
+                widget->focusPolicy() == Qt::StrongFocus);
+        QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(log.join('|'), logged);
+    }
+
+    void focusFollowsQtAndThePlatformBothWays() {
+        auto* other = new TProbe(owner.get());
+        other->SetParent(panel);
+        other->SetBounds(0, 0, 40, 40);
+        other->SetTabStop(true);
+        probe->SetTabStop(true);
+        Settle();
+        QWidget* probeWidget = host->Widget(probe);
+        QWidget* otherWidget = host->Widget(other);
+        QCOMPARE(probeWidget->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(host->Widget(panel)->focusPolicy(), Qt::NoFocus);
+        host->Widget(form)->activateWindow();
+        // The platform moves the focus: Qt follows.
+        other->SetFocus();
+        QCOMPARE(QApplication::focusWidget(), otherWidget);
+        // Qt moves it (a click): the form's ActiveControl follows, with OnExit and OnEnter.
+        QStringList log;
+        other->SetOnExit([&](TObject*) { log << "exit other"; });
+        probe->SetOnEnter([&](TObject*) { log << "enter probe"; });
+        probeWidget->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(form->ActiveControl(), probe);
+        QCOMPARE(log.join('|'), QString("exit other|enter probe"));
+        // A control that stops being a Tab stop takes no focus from Qt any more.
+        probe->SetTabStop(false);
+        QCOMPARE(probeWidget->focusPolicy(), Qt::NoFocus);
+    }
+
+    void hintIsTheWidgetsTooltip() {
+        QWidget* widget = host->Widget(probe);
+        probe->SetHint("Probe|A control of the test");
+        QCOMPARE(widget->toolTip(), QString());
+        form->SetShowHint(true);
+        QCOMPARE(widget->toolTip(), QString("Probe"));
+        // Qt shows it when the mouse rests on the widget.
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &help);
+        QTRY_COMPARE(QToolTip::text(), QString("Probe"));
+        QToolTip::hideText();
+        probe->SetShowHint(false);
+        QCOMPARE(widget->toolTip(), QString());
+    }
+
+    void rightClickShowsARealMenuWhosePickClicksTheItem() {
+        auto* menu = new TPopupMenu(owner.get());
+        menu->SetName("probeMenu");
+        int saves = 0;
+        menu->Add("Save", [&](TObject*) { ++saves; });
+        menu->AddSeparator();
+        TMenuItem* grid = menu->Add("Grid");
+        grid->SetChecked(true);
+        menu->Add("Off")->SetEnabled(false);
+        menu->Add("Hidden")->SetVisible(false);
+        probe->SetPopupMenu(menu);
+        QWidget* widget = host->Widget(probe);
+        QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(20, 30));
+        QMenu* shown = host->ActivePopupMenu();
+        QVERIFY(shown != nullptr);
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(shown->pos(), widget->mapToGlobal(QPoint(20, 30)));
+        const QList<QAction*> actions = shown->actions();
+        QCOMPARE(actions.size(), 4);
+        QCOMPARE(actions[0]->text(), QString("Save"));
+        QVERIFY(actions[1]->isSeparator());
+        QVERIFY(actions[2]->isChecked());
+        QVERIFY(!actions[3]->isEnabled());
+        actions[0]->trigger();
+        QCOMPARE(saves, 1);
+        // A new menu closes the old one; destroying the menu closes it.
+        shown->hide();
+        QTRY_COMPARE(host->ActivePopupMenu(), nullptr);
+        probe->ContextPopupMessage(5, 5);
+        QPointer<QMenu> second = host->ActivePopupMenu();
+        QVERIFY(second);
+        QAction* save = second->actions()[0];
+        delete menu;
+        QCOMPARE(host->ActivePopupMenu(), nullptr);
+        save->trigger(); // the window is on its way out: the pick does nothing
+        QCOMPARE(saves, 1);
+        QVERIFY(probe->PopupMenu() == nullptr);
+    }
+
+    void menuKeyShowsTheMenuAtTheMouse() {
+        auto* menu = new TPopupMenu(owner.get());
+        menu->Add("Only");
+        probe->SetPopupMenu(menu);
+        probe->SetTabStop(true);
+        probe->SetFocus();
+        QWidget* widget = host->Widget(probe);
+        QCursor::setPos(widget->mapToGlobal(QPoint(33, 44)));
+        QCOMPARE(host->MousePosition(probe), (TPoint{33, 44}));
+        QTest::keyClick(widget, Qt::Key_Menu);
+        QVERIFY(host->ActivePopupMenu() != nullptr);
+        QCOMPARE(host->ActivePopupMenu()->pos(), widget->mapToGlobal(QPoint(33, 44)));
+    }
+
+    void formPositionPlacesTheWindow() {
+        form->SetBounds(368, 221, form->Width(), form->Height());
+        QCOMPARE(host->Widget(form)->pos(), QPoint(368, 221));
+        // The user moving the window moves the form.
+        host->Widget(form)->move(100, 120);
+        QCoreApplication::processEvents();
+        QCOMPARE(form->Left(), 100);
+        QCOMPARE(form->Top(), 120);
+    }
+
+    void radioGroupIsOneTabStopWhoseArrowsSelect() {
+        auto* group = new TQtRadioGroup(host.get(), panel, "group");
+        group->SetBounds(0, 0, 200, 50);
+        group->SetItems({"a", "b", "c"});
+        group->SetItemIndex(1);
+        int clicks = 0;
+        group->SetOnClick([&](TObject*) { ++clicks; });
+        const auto tabStops = [&] {
+            int n = 0;
+            for (int i = 0; i < group->ItemCount(); ++i)
+                if (group->Button(i)->focusPolicy() & Qt::TabFocus) ++n;
+            return n;
+        };
+        QCOMPARE(tabStops(), 1);
+        QVERIFY(group->Button(1)->focusPolicy() & Qt::TabFocus);
+        group->Button(1)->setFocus();
+        QTest::keyClick(group->Button(1), Qt::Key_Down);
+        QCOMPARE(group->ItemIndex(), 2);
+        QCOMPARE(clicks, 1);
+        QVERIFY(group->Button(2)->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(tabStops(), 1);
+        // Around the end, and back.
+        QTest::keyClick(group->Button(2), Qt::Key_Right);
+        QCOMPARE(group->ItemIndex(), 0);
+        QTest::keyClick(group->Button(0), Qt::Key_Up);
+        QCOMPARE(group->ItemIndex(), 2);
+        QCOMPARE(clicks, 3);
+    }
+
+    void radioGroupCaptionLiesInTheFrameLine() {
+        auto* group = new TQtRadioGroup(host.get(), panel, "framed");
+        group->SetBounds(0, 0, 150, 48);
+        group->SetCaption("Caption");
+        group->SetItems({"x", "y"});
+        const QImage image = group->grab().toImage();
+        const int top = QFontMetrics(group->font()).height() / 2 - 1;
+        // The etched line: shadow, then highlight below it, left of the caption and
+        // right of it; the caption's own row is the group's colour between.
+        QCOMPARE(image.pixel(3, top) & 0xFFFFFF, 0xA0A0A0u);
+        QCOMPARE(image.pixel(3, top + 1) & 0xFFFFFF, 0xFFFFFFu);
+        QCOMPARE(image.pixel(140, top) & 0xFFFFFF, 0xA0A0A0u);
+        QCOMPARE(image.pixel(0, 30) & 0xFFFFFF, 0xA0A0A0u);
+        QVERIFY(group->Button(0)->geometry().top() > top + 1);
     }
 };
 
