@@ -122,15 +122,9 @@ const vcl::TBitmap* TCustomRChart::BackgroundPicture() {
     backgroundRevision_.reset();
     // The change notification reaches the chart as any other, but the paint that asked
     // shows the plain background already: no second paint from inside this one.
-    const bool suppressed = paintSuppressed_;
-    paintSuppressed_ = true;
-    try {
-        image.SetName("");
-    } catch (...) {
-        paintSuppressed_ = suppressed;
-        throw;
-    }
-    paintSuppressed_ = suppressed;
+    PaintBatch quiet(*this, PaintBatch::kQuiet);
+    image.SetName("");
+    quiet.Finish();
     return nullptr;
 }
 
