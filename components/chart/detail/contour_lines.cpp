@@ -40,8 +40,8 @@ EdgeId VerticalEdge(const ContourGrid& g, int i, int j) {
 struct Segment {
     EdgeId from;
     EdgeId to;
-    TContourPoint fromPoint;
-    TContourPoint toPoint;
+    TContourPoint toPoint; // the vertex on the exit edge (that of the entry edge is the
+                           // exit vertex of the segment before)
 };
 
 // A cell that at least one level crosses: its lower-left pivot and its band range.
@@ -165,6 +165,14 @@ TContourPoint EdgePoint(const ContourGrid& g, int i, int j, bool vertical, doubl
     return {g.X(i), g.Y(j) + t * g.dy};
 }
 
+// The vertex on an edge given by its id.
+TContourPoint EdgePoint(const ContourGrid& g, EdgeId edge, double level) {
+    const auto pivot = static_cast<std::size_t>(edge / 2);
+    const auto rows = static_cast<std::size_t>(g.ny);
+    return EdgePoint(g, static_cast<int>(pivot / rows) + 1, static_cast<int>(pivot % rows) + 1,
+                     edge % 2 == 1, level);
+}
+
 // The segments of one level in one cell. Corners counter-clockwise from the lower left:
 // 0 (i, j), 1 (i + 1, j), 2 (i + 1, j + 1), 3 (i, j + 1); edge e leads from corner e to
 // corner e + 1.
@@ -184,9 +192,7 @@ void CellSegments(const ContourGrid& g, const CrossedCell& c, const std::int32_t
             return EdgePoint(g, c.i, c.j, true, level);
         }
     };
-    auto segment = [&](int from, int to) {
-        out.push_back({edges[from], edges[to], point(from), point(to)});
-    };
+    auto segment = [&](int from, int to) { out.push_back({edges[from], edges[to], point(to)}); };
     bool high[4];
     for (int n = 0; n < 4; ++n)
         high[n] = cornerBands[n] > k;
@@ -229,7 +235,8 @@ void PrepareEdgeTables(const ContourGrid& g, ContourLineScratch& scratch) {
 }
 
 // Joins the segments of one level (in the order the cells gave them) into polylines.
-std::vector<TContourPolyline> JoinSegments(const std::vector<Segment>& segments,
+std::vector<TContourPolyline> JoinSegments(const ContourGrid& g,
+                                           const std::vector<Segment>& segments, double level,
                                            ContourLineScratch& tables) {
     for (std::size_t s = 0; s < segments.size(); ++s) {
         tables.entering[segments[s].from] = static_cast<std::uint32_t>(s);
@@ -240,7 +247,7 @@ std::vector<TContourPolyline> JoinSegments(const std::vector<Segment>& segments,
     auto trace = [&](std::size_t first, bool closed) {
         TContourPolyline line;
         line.Closed = closed;
-        line.Points.push_back(segments[first].fromPoint);
+        line.Points.push_back(EdgePoint(g, segments[first].from, level));
         for (std::uint32_t s = static_cast<std::uint32_t>(first); s != kNoSegment && !used[s];
              s = tables.entering[segments[s].to]) {
             used[s] = 1;
@@ -295,7 +302,8 @@ std::vector<TContourLevelLines> TraceContourLines(const ContourGrid& grid,
     PrepareEdgeTables(grid, work);
     work.tablesClear = false; // until every level has cleared its entries again
     for (std::size_t k = 0; k < admitted; ++k) {
-        std::vector<TContourPolyline> lines = JoinSegments(segments[k], work);
+        std::vector<TContourPolyline> lines =
+            JoinSegments(grid, segments[k], sorted.values[k], work);
         const std::vector<std::size_t>& asked = sorted.requests[k];
         for (std::size_t n = 0; n + 1 < asked.size(); ++n)
             result[asked[n]].Lines = lines;
