@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/picture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -117,5 +118,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadCase>& info) {
         return "Case" + std::to_string(info.index);
     });
+
+} // namespace
+
+namespace {
+
+TEST(DemoPictureFile, FormatFollowsTheExtension) {
+    struct Case {
+        const char* path;
+        const char* format; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"window.png", "PNG"}, {"dir/window.PNG", "PNG"},
+        {"a.jpg", "JPEG"},     {"a.Jpeg", "JPEG"},
+        {"a.bmp", "BMP"},      {"a.gif", nullptr},
+        {"window", nullptr},   {"dir.png/window", nullptr},
+        {".png.txt", nullptr}, {"a.png.", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> format = demo::PictureFormatOf(c.path);
+        if (c.format == nullptr)
+            EXPECT_FALSE(format) << c.path;
+        else
+            EXPECT_EQ(format.value_or("none"), c.format) << c.path;
+    }
+}
+
+TEST(DemoCommandLine, ScreenshotRefusesANameWithoutAPictureFormat) {
+    EXPECT_THROW(demo::ParseDemoOptions({"--screenshot", "shot.gif"}), demo::EDemoUsage);
+    EXPECT_EQ(*demo::ParseDemoOptions({"--screenshot", "shot.jpg"}).screenshot, "shot.jpg");
+}
 
 } // namespace

@@ -7,10 +7,13 @@
 #include "platform/timers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <algorithm>
@@ -987,6 +990,212 @@ private slots:
         QCOMPARE(Hex(PixelAt(Grab(), 344 + 4 + 140, 146)), Hex(Rgb(clBlue)));
     }
 
+    // --- wheel, keys, context menu, window position ---------------------------------
+
+    void windowLiesAtItsStoredPosition() {
+        QCOMPARE(form->Window()->pos(), QPoint(368, 221));
+        QCOMPARE(form->Left(), 368);
+        QCOMPARE(form->Top(), 221);
+    }
+
+    void wheelZoomsThePlotAboutTheMouse_data() {
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("a notch up zooms in") << 120 << 1.2;
+        QTest::newRow("a notch down zooms out") << -120 << 1 / 1.2;
+    }
+    void wheelZoomsThePlotAboutTheMouse() {
+        QFETCH(int, delta);
+        QFETCH(double, factor);
+        QWidget* plot = host->Widget(form->CP1);
+        double wx = 0, wy = 0;
+        form->CP1->PixelToWorld(1, 200, 150, wx, wy);
+        const QPointF at(200, 150);
+        QWheelEvent event(at, plot->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plot, &event);
+        form->Settle();
+        const auto expect = [&](double actual, double end, double centre) {
+            const double expected = centre + (end - centre) / factor;
+            QVERIFY2(std::abs(actual - expected) < 1e-12,
+                     qPrintable(QString("%1 instead of %2").arg(actual).arg(expected)));
+        };
+        expect(form->CP1->ScaleX()->RangeLow(), -5.2, wx);
+        expect(form->CP1->ScaleX()->RangeHigh(), 20, wx);
+        expect(form->CP1->ScaleY()->RangeLow(), -5.2, wy);
+        expect(form->CP1->ScaleY()->RangeHigh(), 5.2, wy);
+        // The grid follows the new ranges.
+        CheckGridAndPixels(0);
+    }
+
+    void keysNavigateThePlotOnceItHasTheFocus() {
+        QWidget* plot = host->Widget(form->CP1);
+        form->Window()->activateWindow();
+        QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+        form->Settle();
+        QVERIFY(form->CP1->Focused());
+        QCOMPARE(QApplication::focusWidget(), plot);
+        const auto ranges = [&] {
+            return QVector<double>{
+                form->CP1->ScaleX()->RangeLow(), form->CP1->ScaleX()->RangeHigh(),
+                form->CP1->ScaleY()->RangeLow(), form->CP1->ScaleY()->RangeHigh()};
+        };
+        const auto near = [](const QVector<double>& a, const QVector<double>& b) {
+            for (int k = 0; k < 4; ++k)
+                if (std::abs(a[k] - b[k]) > 1e-12) return false;
+            return true;
+        };
+        QTest::keyClick(plot, Qt::Key_Right);
+        QVERIFY(near(ranges(), {-2.68, 22.52, -5.2, 5.2}));
+        QTest::keyClick(plot, Qt::Key_Up);
+        QVERIFY(near(ranges(), {-2.68, 22.52, -4.16, 6.24}));
+        QTest::keyClick(plot, Qt::Key_Left);
+        QTest::keyClick(plot, Qt::Key_Down);
+        QVERIFY(near(ranges(), {-5.2, 20, -5.2, 5.2}));
+        // + and - zoom about the middle of the data area, whose world point stays.
+        const TContourPlot* cp = form->CP1;
+        const int mx = (cp->MarginLeft() + cp->Width() - cp->MarginRight()) / 2;
+        const int my = (cp->MarginTop() + cp->Height() - cp->MarginBottom()) / 2;
+        double wx = 0, wy = 0;
+        cp->PixelToWorld(1, mx, my, wx, wy);
+        QTest::keyClick(plot, Qt::Key_Plus);
+        QVERIFY(near(ranges(), {wx + (-5.2 - wx) / 1.2, wx + (20 - wx) / 1.2,
+                                wy + (-5.2 - wy) / 1.2, wy + (5.2 - wy) / 1.2}));
+        QTest::keyClick(plot, Qt::Key_Minus);
+        QVERIFY(near(ranges(), {-5.2, 20, -5.2, 5.2}));
+        // Home is "Zoom 1:1".
+        QTest::keyClick(plot, Qt::Key_Home);
+        form->Settle();
+        QVERIFY(near(ranges(), {-5, 5, -5, 5}));
+        CheckGridAndPixels(0);
+    }
+
+    void rightClickOnThePlotShowsItsMenu() {
+        QWidget* plot = host->Widget(form->CP1);
+        QTest::mouseClick(plot, Qt::RightButton, Qt::NoModifier, QPoint(250, 120));
+        QMenu* menu = host->ActivePopupMenu();
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->pos(), plot->mapToGlobal(QPoint(250, 120)));
+        QStringList captions;
+        for (QAction* action : menu->actions())
+            captions << action->text();
+        QVERIFY2(captions.size() >= 2, qPrintable(captions.join('|')));
+        QCOMPARE(captions[0], QString::fromUtf8("Save Picture As\u2026"));
+        QCOMPARE(captions[1], QString("Copy Picture"));
+        // The right click changed no range.
+        QCOMPARE(form->CP1->ScaleX()->RangeLow(), -5.2);
+        menu->hide();
+    }
+
+    void copyPicturePutsThePlotOnTheClipboard() {
+        QGuiApplication::clipboard()->clear();
+        form->CP1->ContextPopupMessage(100, 100);
+        QMenu* menu = host->ActivePopupMenu();
+        QVERIFY(menu != nullptr);
+        menu->actions()[1]->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        const QImage shown = host->Widget(form->CP1)->grab().toImage();
+        QCOMPARE(copied.size(), QSize(582, 386));
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+                 shown.convertToFormat(QImage::Format_RGB32));
+        menu->hide();
+    }
+
+    void savePictureAsWritesThePlotAsPng_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("a name without extension gets .png") << "plot"
+                                                            << "plot.png";
+        QTest::newRow("a PNG name") << "picture.png"
+                                    << "picture.png";
+        QTest::newRow("cancelled") << ""
+                                   << "";
+    }
+    void savePictureAsWritesThePlotAsPng() {
+        QFETCH(QString, answer);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        form->SetPicturePathQuestion(
+            [&] { return answer.isEmpty() ? std::string() : dir.filePath(answer).toStdString(); });
+        form->CP1->ContextPopupMessage(100, 100);
+        QMenu* menu = host->ActivePopupMenu();
+        QVERIFY(menu != nullptr);
+        menu->actions()[0]->trigger();
+        if (written.isEmpty()) {
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+            return;
+        }
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+        file.close();
+        QCOMPARE(QImage(dir.filePath(written)).convertToFormat(QImage::Format_RGB32),
+                 host->Widget(form->CP1)->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void savePictureToAnUnknownFormatIsReported() {
+        QTemporaryDir dir;
+        form->SetPicturePathQuestion([&] { return dir.filePath("plot.gif").toStdString(); });
+        form->CP1->ContextPopupMessage(100, 100);
+        host->ActivePopupMenu()->actions()[0]->trigger();
+        QVERIFY(!host->ExceptionMessages().empty());
+        QVERIFY(QString::fromStdString(host->ExceptionMessages().back()).contains(".png"));
+        QVERIFY(!QFile::exists(dir.filePath("plot.gif")));
+    }
+
+    void radioGroupsAreOneTabStopAndArrowsSelect() {
+        TQtRadioGroup* group = form->RGFunction;
+        int tabStops = 0;
+        for (int i = 0; i < group->ItemCount(); ++i)
+            if (group->Button(i)->focusPolicy() & Qt::TabFocus) ++tabStops;
+        QCOMPARE(tabStops, 1);
+        group->Button(0)->setFocus();
+        QTest::keyClick(group->Button(0), Qt::Key_Down);
+        form->Settle();
+        QCOMPARE(group->ItemIndex(), 1);
+        // The handler ran: the plot shows the Gaussian peak now.
+        CheckGridAndPixels(1);
+    }
+
+    void radioItemsLieInsideTheirFrames() {
+        // The frame's top line runs through the caption; every item lies below it.
+        for (TQtRadioGroup* group : {form->RGMouseAction, form->RadioGroup1, form->RGPivotNum,
+                                     form->RGColorMap, form->RGFunction}) {
+            const int frameTop = QFontMetrics(group->font()).height() / 2 - 1;
+            const QImage image = group->grab().toImage();
+            QCOMPARE(Hex(PixelAt(image, 2, frameTop)), QString("A0A0A0"));
+            for (int i = 0; i < group->ItemCount(); ++i)
+                QVERIFY2(group->Button(i)->geometry().top() > frameTop + 1,
+                         qPrintable(QString::fromStdString(group->Name())));
+        }
+    }
+
+    void sizeBelowTheMinimumIsReported_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("too narrow") << 500 << 600 << true;
+        QTest::newRow("too low") << 800 << 300 << true;
+        QTest::newRow("large enough") << 800 << 600 << false;
+    }
+    void sizeBelowTheMinimumIsReported() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, reported);
+        QStringList notices;
+        form->SetOnNotice(
+            [&](const std::string& text) { notices << QString::fromStdString(text); });
+        demo::TDemoAction size;
+        size.kind = demo::TDemoAction::akSize;
+        size.values[0] = width;
+        size.values[1] = height;
+        form->Replay(size);
+        QCOMPARE(notices.size(), reported ? 1 : 0);
+        if (reported) QVERIFY2(notices[0].contains("below"), qPrintable(notices[0]));
+        QCOMPARE(form->ClientWidth(), std::max(width, 732));
+        QCOMPARE(form->ClientHeight(), std::max(height, 555));
+    }
+
     // --- the program -------------------------------------------------------------------
 
     void programWritesAScreenshotHeadless() {
@@ -1086,6 +1295,68 @@ private slots:
         QCOMPARE(differing, 0);
     }
 
+    void programScreenshotWritesTheFormatOfItsExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("head");
+        QTest::newRow("png") << "shot.png" << QByteArray("\x89PNG", 4);
+        QTest::newRow("jpg") << "shot.jpg" << QByteArray("\xFF\xD8\xFF", 3);
+        QTest::newRow("jpeg in capitals") << "shot.JPEG" << QByteArray("\xFF\xD8\xFF", 3);
+        QTest::newRow("bmp") << "shot.bmp" << QByteArray("BM", 2);
+    }
+    void programScreenshotWritesTheFormatOfItsExtension() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, head);
+        QTemporaryDir dir;
+        QProcess program;
+        program.start(QStringLiteral(KVT_DEMO_PROGRAM), {"--screenshot", dir.filePath(name)});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(head.size()), head);
+        QCOMPARE(QImage(dir.filePath(name)).size(), QSize(732, 555));
+    }
+
+    void programWithoutADisplaySaysWhatToDo_data() {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("no display named") << "";
+        QTest::newRow("a display that is not there") << ":987";
+    }
+    void programWithoutADisplaySaysWhatToDo() {
+        QFETCH(QString, display);
+        if (!display.isEmpty() && QFile::exists("/tmp/.X11-unix/X987"))
+            QSKIP("display :987 exists here");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        if (display.isEmpty())
+            environment.remove("DISPLAY");
+        else
+            environment.insert("DISPLAY", display);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KVT_DEMO_PROGRAM), {});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(errors.contains("xvfb-run -a"), qPrintable(errors));
+        QVERIFY2(errors.contains("--screenshot"), qPrintable(errors));
+    }
+
+    void programRunWritesNoStrayWarnings() {
+        // As root without XDG_RUNTIME_DIR (a container, a CI runner) Qt used to warn.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        QTemporaryDir dir;
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KVT_DEMO_PROGRAM), {"--screenshot", dir.filePath("a.png")});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+    }
+
     void programRejectsBadOptions_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
@@ -1093,6 +1364,8 @@ private slots:
         QTest::newRow("unknown group")
             << QStringList{"--select", "RGNone=1", "--screenshot", "x.png"} << "no radio group";
         QTest::newRow("bad drag") << QStringList{"--drag", "1,2,3"} << "X0,Y0,X1,Y1";
+        QTest::newRow("screenshot format unknown")
+            << QStringList{"--screenshot", "x.gif"} << ".png, .jpg, .jpeg or .bmp";
     }
     void programRejectsBadOptions() {
         QFETCH(QStringList, arguments);

@@ -3,7 +3,9 @@
 # that it shows what --screenshot renders headless, picks "2000" and pans with the real
 # mouse (xdotool), clicks "Drag Crosshair" and checks the screen: the plot's surface, no
 # silver pixel in its data area before the click, the plot's dotted silver crosshair
-# after it; the program still runs and reported nothing. The screen is read from Xvfb's
+# after it; then turns the wheel a notch over the plot (the picture zooms) and right-
+# clicks it (its menu shows, and Escape leaves the window as it was); the program still
+# runs and reported nothing. The screen is read from Xvfb's
 # frame buffer file (xvfb_screen.py).
 #   xvfb_click_test.sh DEMO_PROGRAM WORK_DIR
 set -euo pipefail
@@ -73,6 +75,24 @@ python3 "$check" silver "$screen" "$X" "$Y" 0 0
 xdotool mousemove --sync $((X + 48)) $((Y + 98)) click 1
 python3 "$check" silver "$screen" "$X" "$Y" 300 1000000
 echo "crosshair shown after the click"
+# Back to 50 pivots ("50", column 0, row 2 of "Pivot Resolution") for quick passes,
+# then a wheel notch up over the plot (button 4): the view zooms in, the window changes.
+xdotool mousemove --sync $((X + 190)) $((Y + 148)) click 1
+python3 "$check" save "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$work/before-wheel.png"
+xdotool mousemove --sync $((X + 300)) $((Y + 350)) click 4
+python3 "$check" differs "$screen" "$X" "$Y" "$work/before-wheel.png" 10000
+echo "the wheel zoomed the plot"
+sleep 1
+xdotool mousemove --sync 1200 1000
+python3 "$check" save "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$work/before-menu.png"
+# A right click on the plot opens its context menu over the window; Escape closes it
+# and the window is as before (the click moved nothing).
+xdotool mousemove --sync $((X + 300)) $((Y + 350)) click 3
+python3 "$check" differs "$screen" "$X" "$Y" "$work/before-menu.png" 1000
+echo "the context menu opened"
+xdotool key Escape
+xdotool mousemove --sync 1200 1000
+python3 "$check" same "$screen" "$X" "$Y" "$work/before-menu.png"
 kill -0 "$demo_pid" || { echo "the demo ended"; exit 1; }
 # Nothing went wrong on the way: the program reported no exception.
 if [ -s "$work/demo.log" ]; then

@@ -12,6 +12,8 @@
       waits (up to 10 s) until the client area's pixel (X, Y) has the colour RRGGBB
   xvfb_screen.py differs SCREEN WX WY PNG LEAST
       waits (up to 10 s) until at least LEAST pixels of the client area differ from PNG
+  xvfb_screen.py save SCREEN WX WY W H PNG
+      writes the W x H pixels of the client area as the picture PNG
 """
 import struct
 import sys
@@ -118,6 +120,22 @@ def differs(path, wx, wy, png, least):
     return 1
 
 
+def save(path, wx, wy, width, height, png):
+    pixel = screen_reader(path, wx, wy)
+    raw = b"".join(b"\x00" + b"".join(pixel(x, y).to_bytes(3, "big") for x in range(width))
+                   for y in range(height))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    with open(png, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" +
+                  chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return 0
+
+
 def pixel_is(path, wx, wy, x, y, colour):
     for _ in range(100):
         value = screen_reader(path, wx, wy)(x, y)
@@ -137,6 +155,8 @@ if __name__ == "__main__":
     if command == "pixel":
         sys.exit(pixel_is(screen, wx, wy, int(sys.argv[5]), int(sys.argv[6]),
                           int(sys.argv[7], 16)))
+    if command == "save":
+        sys.exit(save(screen, wx, wy, int(sys.argv[5]), int(sys.argv[6]), sys.argv[7]))
     if command == "differs":
         sys.exit(differs(screen, wx, wy, sys.argv[5], int(sys.argv[6])))
     sys.exit("unknown command " + command)
