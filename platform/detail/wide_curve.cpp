@@ -244,10 +244,11 @@ std::int64_t PenReach(int width) {
 }
 
 // The windows are traced in batches of about this many outline points, which bounds
-// the memory of the traced points; a batch's runs are painted in polylines of at most
-// kChunkVertices vertices (each chunk starts at the vertex where the one before ended,
-// so no segment is lost), which bounds the memory of the pen's coverage.
-constexpr std::int64_t kBatchPoints = std::int64_t{1} << 20;
+// the memory of the traced points and keeps the batches nearest the area ahead of the
+// farther ones; a batch's runs are painted in polylines of at most kChunkVertices
+// vertices (each chunk starts at the vertex where the one before ended, so no segment
+// is lost), which bounds the memory of the pen's coverage.
+constexpr std::int64_t kBatchPoints = std::int64_t{1} << 10;
 constexpr std::size_t kChunkVertices = 64;
 
 std::int64_t PointsIn(const PixelWindow& w) {
@@ -258,6 +259,16 @@ std::int64_t PointsIn(const PixelWindow& w) {
 // pixels, where finding those pixels again after a painted chunk costs less than the
 // chunk itself.
 constexpr std::int64_t kMaxCheckedMask = std::int64_t{1} << 16;
+
+// The distance between a pixel window and a rectangle (both right and bottom exclusive),
+// in pixels along the nearer axis gaps.
+Real WindowDistance(const PixelWindow& w, const TRect& r) {
+    const std::int64_t dx =
+        std::max<std::int64_t>({0, w.left - (r.Right - 1), r.Left - (w.right - 1)});
+    const std::int64_t dy =
+        std::max<std::int64_t>({0, w.top - (r.Bottom - 1), r.Top - (w.bottom - 1)});
+    return std::hypot(static_cast<Real>(dx), static_cast<Real>(dy));
+}
 
 // The pixel window (right and bottom exclusive) around points [start, end) of a run.
 PixelWindow BoxOf(const std::vector<PathPoint>& run, std::size_t start, std::size_t end) {
@@ -329,6 +340,12 @@ void WideCurveBand::TraceBounded() {
         windows.clear();
         planner.Plan(nullptr, windows);
     }
+    // The windows nearest the area first: what they paint covers most of it, so that
+    // more of the farther ones find nothing left to change (see CanChange).
+    std::stable_sort(windows.begin(), windows.end(),
+                     [this](const PixelWindow& a, const PixelWindow& b) {
+                         return WindowDistance(a, area_) < WindowDistance(b, area_);
+                     });
     std::size_t first = 0;
     while (first < windows.size()) {
         std::size_t last = first;

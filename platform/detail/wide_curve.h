@@ -6,7 +6,10 @@
 // covers the whole clip ends the work. So the work is bounded by the clip, not by the pen
 // or the box, with one exception: where the outline runs along the edge of the pen's
 // reach around the clip for a long way (a circle about as wide as the pen, centred on
-// the bitmap), every point of that stretch decides pixels and is traced.
+// the bitmap or far from it), every point of that stretch may decide pixels and is
+// traced. The pieces nearest the clip are painted first, and a chunk of traced points
+// that cannot reach a pixel still uncovered is not painted, so that only the points
+// near undecided pixels cost a paint.
 // Internal to the platform layer.
 //
 // Contents: the stroke (CurveStroke), how its outline is traced (TBandTracing), the mask
