@@ -2,10 +2,13 @@
 // a pan drag on the contour plot, from one mouse move to the picture on screen, at
 // PivotResolution 500 (101 x 64 pivots) and 2000 (401 x 254), with the function alone
 // on the same pivots beside it, so that a frame splits into the function's share and
-// the plot's (estimation loop, surface, scales, presentation).
+// the plot's (estimation loop, surface, scales, presentation); and the vector export of
+// the plot and of the window.
 
 #include "app/form1.h"
 #include "app/plot_functions.h"
+#include "app/window_export.h"
+#include "platform/vector/vector_export.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -186,3 +190,56 @@ BENCHMARK(BM_PanDragFrame)->Apply(FrameCases);
 BENCHMARK(BM_FunctionOnPanGrid)->Apply(FunctionCases);
 
 } // namespace
+
+// Vector export of the demo's plot and of its whole window (the start-up state, the
+// plot at PivotResolution 50 or 2000). The plot alone: its paint afresh (the estimation
+// pass and every drawing call, what an export starts with), and the exports to SVG and
+// PDF, each of which includes that paint; what an export costs beyond its paint is the
+// difference. Each reports the size of the file it makes.
+enum ExportKind : int {
+    ekPaintOnly,
+    ekSvg,
+    ekPdf
+};
+
+void BM_PlotExport(benchmark::State& state) {
+    DemoWindow window(true);
+    demo::TForm1* form = window.form;
+    form->RGPivotNum->ClickItem(state.range(0) == 50 ? 2 : 7);
+    form->Settle();
+    const auto kind = static_cast<ExportKind>(state.range(1));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if (kind == ekPaintOnly) {
+            form->CP1->PaintAfresh();
+        } else {
+            const std::string file =
+                vcl::VectorPicture(*form->CP1, kind == ekSvg ? vcl::vfSvg : vcl::vfPdf);
+            bytes = file.size();
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PlotExport)
+    ->ArgNames({"resolution", "kind"})
+    ->ArgsProduct({{50, 2000}, {ekPaintOnly, ekSvg, ekPdf}})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole start-up window as the demo's --export-window writes it: every control
+// painted afresh and recorded, the Qt widgets grabbed as pictures.
+void BM_WindowExport(benchmark::State& state) {
+    DemoWindow window(true);
+    demo::TForm1* form = window.form;
+    form->Settle();
+    const vcl::TVectorExportOptions options = demo::QtWidgetPictures(&window.host);
+    const auto format = state.range(0) == ekSvg ? vcl::vfSvg : vcl::vfPdf;
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = vcl::VectorPicture(*form, format, options).size();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WindowExport)
+    ->ArgNames({"format"})
+    ->Arg(ekSvg)
+    ->Arg(ekPdf)
+    ->Unit(benchmark::kMillisecond);
