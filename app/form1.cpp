@@ -273,6 +273,9 @@ void TForm1::CreatePlotMenu() {
     // The items, in the order shown; new features add theirs here.
     AddPlotMenuItem("Save Picture As\u2026", &TForm1::SavePictureAs);
     AddPlotMenuItem("Copy Picture", &TForm1::CopyPicture);
+    AddPlotMenuItem("-", nullptr);
+    AddPlotMenuItem("Export as SVG\u2026", &TForm1::ExportAsSvg);
+    AddPlotMenuItem("Export as PDF\u2026", &TForm1::ExportAsPdf);
     CP1->SetPopupMenu(PlotMenu);
 }
 
@@ -318,6 +321,33 @@ void TForm1::SavePictureAs() {
 void TForm1::CopyPicture() {
     const QImage picture = PlotPicture();
     if (!picture.isNull()) QGuiApplication::clipboard()->setImage(picture);
+}
+
+void TForm1::ExportAsSvg() {
+    ExportPlotAs(vfSvg);
+}
+
+void TForm1::ExportAsPdf() {
+    ExportPlotAs(vfPdf);
+}
+
+void TForm1::ExportPlotAs(TVectorFormat format) {
+    const bool svg = format == vfSvg;
+    std::string path;
+    if (picturePathQuestion_) {
+        path = picturePathQuestion_();
+    } else {
+        path =
+            QFileDialog::getSaveFileName(
+                Window(), svg ? QStringLiteral("Export as SVG") : QStringLiteral("Export as PDF"),
+                svg ? QStringLiteral("contour-plot.svg") : QStringLiteral("contour-plot.pdf"),
+                svg ? QStringLiteral("SVG files (*.svg)") : QStringLiteral("PDF files (*.pdf)"))
+                .toStdString();
+    }
+    if (path.empty()) return;
+    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += svg ? ".svg" : ".pdf";
+    // The item names the format; a file of another extension still gets it.
+    ExportVector(*CP1, path, format);
 }
 
 void TForm1::CreatePanel2() {

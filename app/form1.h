@@ -23,6 +23,7 @@
 #include "platform/menus.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_host.h"
+#include "platform/vector/vector_export.h"
 
 #include <QImage>
 
@@ -134,6 +135,11 @@ public:
     void SavePictureAs();
     // "Copy Picture": PlotPicture on the clipboard.
     void CopyPicture();
+    // "Export as SVG…" and "Export as PDF…": the plot as a vector file of that format, to
+    // a file the user names (".svg" or ".pdf" is added to a name without an extension);
+    // the same question as "Save Picture As…" answers where.
+    void ExportAsSvg();
+    void ExportAsPdf();
 
     // The zoom of one wheel notch over the plot, and of + and -.
     static constexpr double kWheelZoomFactor = 1.2;
@@ -143,6 +149,7 @@ private:
     void CreateCP1();
     void CreatePanel2();
     void CreatePlotMenu();
+    void ExportPlotAs(vcl::TVectorFormat format);
     // The settings the three numeric labels share.
     static void ApplyNumLabDefaults(kvt::TNumLab* label);
     kvt::TNumLab* CreateNumLab(vcl::TWinControl* parent, const std::string& name, int left, int top,

@@ -1133,6 +1133,42 @@ private slots:
                  host->Widget(form->CP1)->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
+    // "Export as SVG…" and "Export as PDF…" in the plot's menu write the plot in that
+    // format, the extension added to a bare name.
+    void exportMenuItemsWriteThePlot_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("SVG, bare name") << "Export as SVG\u2026"
+                                        << "plot"
+                                        << "plot.svg" << QByteArray("<?xml");
+        QTest::newRow("PDF") << "Export as PDF\u2026"
+                             << "plot.pdf"
+                             << "plot.pdf" << QByteArray("%PDF-");
+    }
+    void exportMenuItemsWriteThePlot() {
+        QFETCH(QString, item);
+        QFETCH(QString, answer);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        QTemporaryDir dir;
+        form->SetPicturePathQuestion([&] { return dir.filePath(answer).toStdString(); });
+        form->CP1->ContextPopupMessage(100, 100);
+        QMenu* menu = host->ActivePopupMenu();
+        QVERIFY(menu != nullptr);
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == item) action = a;
+        QVERIFY2(action != nullptr, qPrintable(item));
+        action->trigger();
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(start.size()), start);
+        const QByteArray all = start + file.readAll();
+        if (start == "<?xml") QVERIFY(all.contains(">Contour Plot</text>"));
+    }
+
     void savePictureToAnUnknownFormatIsReported() {
         QTemporaryDir dir;
         form->SetPicturePathQuestion([&] { return dir.filePath("plot.gif").toStdString(); });
