@@ -69,6 +69,13 @@ void TContourPlot::EstimateSerial(double xLow, double xHigh, const std::vector<d
     double* zCells = z->CellData();
     std::uint8_t* maskCells = mask->CellData();
     bool direct = storage();
+    // The same after every call, and that the cells are where they were: the tests
+    // combined without branches, for the pass over a million pivots.
+    auto unchanged = [&] {
+        return ((z->CellData() == zCells) & (mask->CellData() == maskCells) &
+                (z->NrOfColumns() == nx) & (z->NrOfRows() == ny) & (mask->NrOfColumns() == nx) &
+                (mask->NrOfRows() == ny) & !z->OnChange() & !mask->OnChange()) != 0;
+    };
     // One column for the column event where the matrices are not written directly.
     std::vector<double> zColumn;
     std::vector<std::uint8_t> maskColumn;
@@ -82,9 +89,7 @@ void TContourPlot::EstimateSerial(double xLow, double xHigh, const std::vector<d
             std::uint8_t m = direct ? maskCells[cell] : mask->Elem(i, j);
             if (ask) {
                 onEstimateZVal_(this, x, y, i, j, value, m);
-                if (direct &&
-                    (z->CellData() != zCells || mask->CellData() != maskCells || !storage()))
-                    direct = false;
+                if (direct && !unchanged()) direct = false;
             }
             if (direct) {
                 zCells[cell] = value;
@@ -100,8 +105,7 @@ void TContourPlot::EstimateSerial(double xLow, double xHigh, const std::vector<d
         if (direct) {
             std::fill(zCells + first, zCells + first + ny, 0.0);
             onEstimateZColumn_(this, x, i, rowY.data(), ny, zCells + first, maskCells + first);
-            if (z->CellData() != zCells || mask->CellData() != maskCells || !storage())
-                direct = false;
+            if (!unchanged()) direct = false;
             return;
         }
         zColumn.assign(static_cast<std::size_t>(ny), 0.0);
