@@ -291,21 +291,6 @@ private:
         decided = 1;
         t_.Row(static_cast<int>(y))[x] = pixel;
     }
-    // Whether a vertical line at column px (a horizontal line at row py) has an open
-    // pixel among the rows (columns) its dots can reach; a long reach is not checked.
-    bool OpenInColumn(int px, PixelSpan rows) const {
-        if (rows.hi - rows.lo >= kCheckedReach) return true;
-        for (int py = rows.lo; py <= rows.hi; ++py)
-            if (Open(px, py)) return true;
-        return false;
-    }
-    bool OpenInRow(int py, PixelSpan columns) const {
-        if (columns.hi - columns.lo >= kCheckedReach) return true;
-        for (int px = columns.lo; px <= columns.hi; ++px)
-            if (Open(px, py)) return true;
-        return false;
-    }
-
     // The highest level strictly between lo and hi, 0 for none: the last dot of the line
     // in the forward order.
     int LastCrossing(double lo, double hi) const {
@@ -314,73 +299,124 @@ private:
         return k >= 1 && levels_.Level(k) > lo ? k : 0;
     }
 
-    // The scan lines of one cell, backwards: the horizontal lines from the top, then the
-    // vertical lines from the right. A line whose pixels are all decided is passed over;
-    // with estimates in level units a line is then tested without the exact
-    // arithmetic: most lines hold no level, and a line whose dots share one pixel needs
-    // only its highest level; the exact values are computed for the others, as the
-    // rules compute them.
+    // One scan line of a cell, for both directions. Along a horizontal line x varies
+    // and the line lies on a pixel row; along a vertical line y varies and it lies on a
+    // pixel column. Its values at its two ends are those of the cell's two edges that
+    // it joins, `part` subdivisions from their start: z = s + part * (e - s) / n on
+    // each edge, the estimates in level units likewise with the weight part / n.
+    struct ScanLine {
+        bool vertical;
+        int part;
+        double s0, e0, s1, e1;     // z of the edges' starts and ends
+        double fs0, fe0, fs1, fe1; // the same in level units
+        int across;                // the pixel row (column) the line lies on
+        int dot;                   // the one pixel its dots share along it, or kSpread
+        PixelSpan reach;           // the pixels its dots can reach along it
+        double start, extent;      // where it starts along its axis and how far it runs
+        const PixelLookup* pixels; // the pixel table along its axis
+    };
+
+    // Whether the line has an open pixel among those its dots can reach; a long reach
+    // is not checked.
+    bool OpenAlong(const ScanLine& l) const {
+        if (l.dot != kSpread) return OpenAt(l, l.dot);
+        if (l.reach.hi - l.reach.lo >= kCheckedReach) return true;
+        for (int p = l.reach.lo; p <= l.reach.hi; ++p)
+            if (OpenAt(l, p)) return true;
+        return false;
+    }
+    bool OpenAt(const ScanLine& l, int along) const {
+        return l.vertical ? Open(l.across, along) : Open(along, l.across);
+    }
+    void WriteAt(const ScanLine& l, int along, std::uint32_t pixel) {
+        if (l.vertical)
+            Write(l.across, along, pixel);
+        else
+            Write(along, l.across, pixel);
+    }
+
+    // The dots of one line. A line whose pixels are all decided is passed over; with
+    // estimates in level units a line is then tested without the exact arithmetic:
+    // most lines hold no level, and a line whose dots share one pixel needs only its
+    // highest level; the exact values are computed for the others, as the rules
+    // compute them.
+    void Line(const ScanLine& l, bool estimable) {
+        if (!OpenAlong(l)) return;
+        if (estimable) {
+            const double w = kLineWeight[l.part];
+            const double f0 = l.fs0 + w * (l.fe0 - l.fs0);
+            const double f1 = l.fs1 + w * (l.fe1 - l.fs1);
+            const double flo = std::min(f0, f1), fhi = std::max(f0, f1);
+            if (NoLevelBetween(flo, fhi)) return;
+            if (l.dot != kSpread) {
+                const int k = EstimatedLastCrossing(flo, fhi);
+                if (k > 0) WriteAt(l, l.dot, DotPixel(k));
+                if (k >= 0) return;
+            }
+        }
+        constexpr int n = kCellSubdivisions;
+        const double z0 = l.s0 + l.part * (l.e0 - l.s0) / n;
+        const double z1 = l.s1 + l.part * (l.e1 - l.s1) / n;
+        const double lo = std::min(z0, z1), hi = std::max(z0, z1);
+        if (l.dot != kSpread) {
+            if (const int k = LastCrossing(lo, hi)) WriteAt(l, l.dot, DotPixel(k));
+            return;
+        }
+        DotsDown(
+            lo, hi,
+            [&](double level) {
+                return l.pixels->Pixel((level - z0) / (z1 - z0) * l.extent + l.start);
+            },
+            [&](int k, int along) { WriteAt(l, along, DotPixel(k)); });
+    }
+
+    // The scan lines of one cell, backwards: the horizontal lines b = 5 .. 0 from the
+    // top (each joining the left edge to the right one), then the vertical lines
+    // a = 4 .. 0 from the right (the bottom edge to the top one).
     void Cell(int i, int j, const CellValues& c, bool estimable) {
         const int n = kCellSubdivisions;
         const double z00 = c.z[0], z10 = c.z[1], z01 = c.z[2], z11 = c.z[3];
-        const double xi = g_.X(i), yj = g_.Y(j);
-        const int dotX = columnDotX_[i - 1];
-        const PixelSpan columns = columnSpan_[i - 1];
+        ScanLine h{false,
+                   0,
+                   z00,
+                   z01,
+                   z10,
+                   z11,
+                   c.f[0],
+                   c.f[2],
+                   c.f[1],
+                   c.f[3],
+                   0,
+                   columnDotX_[i - 1],
+                   columnSpan_[i - 1],
+                   g_.X(i),
+                   g_.dx,
+                   &xPixels_};
         for (int b = n; b >= 0; --b) {
-            const int py = rowY_[(j - 1) * (n + 1) + b];
-            if (dotX != kSpread ? !Open(dotX, py) : !OpenInRow(py, columns)) continue;
-            if (estimable) {
-                const double w = kLineWeight[b];
-                const double fL = c.f[0] + w * (c.f[2] - c.f[0]);
-                const double fR = c.f[1] + w * (c.f[3] - c.f[1]);
-                const double flo = std::min(fL, fR), fhi = std::max(fL, fR);
-                if (NoLevelBetween(flo, fhi)) continue;
-                if (dotX != kSpread) {
-                    const int k = EstimatedLastCrossing(flo, fhi);
-                    if (k > 0) Write(dotX, py, DotPixel(k));
-                    if (k >= 0) continue;
-                }
-            }
-            const double zL = z00 + b * (z01 - z00) / n;
-            const double zR = z10 + b * (z11 - z10) / n;
-            const double lo = std::min(zL, zR), hi = std::max(zL, zR);
-            if (dotX != kSpread) {
-                if (const int k = LastCrossing(lo, hi)) Write(dotX, py, DotPixel(k));
-                continue;
-            }
-            DotsDown(
-                lo, hi,
-                [&](double level) { return xPixels_.Pixel((level - zL) / (zR - zL) * g_.dx + xi); },
-                [&](int k, int px) { Write(px, py, DotPixel(k)); });
+            h.part = b;
+            h.across = rowY_[(j - 1) * (n + 1) + b];
+            Line(h, estimable);
         }
-        const int dotY = rowDotY_[j - 1];
-        const PixelSpan rows = rowSpan_[j - 1];
+        ScanLine v{true,
+                   0,
+                   z00,
+                   z10,
+                   z01,
+                   z11,
+                   c.f[0],
+                   c.f[1],
+                   c.f[2],
+                   c.f[3],
+                   0,
+                   rowDotY_[j - 1],
+                   rowSpan_[j - 1],
+                   g_.Y(j),
+                   g_.dy,
+                   &yPixels_};
         for (int a = n - 1; a >= 0; --a) {
-            const int px = colX_[(i - 1) * n + a];
-            if (dotY != kSpread ? !Open(px, dotY) : !OpenInColumn(px, rows)) continue;
-            if (estimable) {
-                const double w = kLineWeight[a];
-                const double fA = c.f[0] + w * (c.f[1] - c.f[0]);
-                const double fB = c.f[2] + w * (c.f[3] - c.f[2]);
-                const double flo = std::min(fA, fB), fhi = std::max(fA, fB);
-                if (NoLevelBetween(flo, fhi)) continue;
-                if (dotY != kSpread) {
-                    const int k = EstimatedLastCrossing(flo, fhi);
-                    if (k > 0) Write(px, dotY, DotPixel(k));
-                    if (k >= 0) continue;
-                }
-            }
-            const double zA = z00 + a * (z10 - z00) / n;
-            const double zB = z01 + a * (z11 - z01) / n;
-            const double lo = std::min(zA, zB), hi = std::max(zA, zB);
-            if (dotY != kSpread) {
-                if (const int k = LastCrossing(lo, hi)) Write(px, dotY, DotPixel(k));
-                continue;
-            }
-            DotsDown(
-                lo, hi,
-                [&](double level) { return yPixels_.Pixel((level - zA) / (zB - zA) * g_.dy + yj); },
-                [&](int k, int py) { Write(px, py, DotPixel(k)); });
+            v.part = a;
+            v.across = colX_[(i - 1) * n + a];
+            Line(v, estimable);
         }
     }
 
