@@ -18,9 +18,12 @@ constexpr double kPlacementTries[] = {0.0, 0.2, -0.2, 0.35, -0.35};
 // Lengths along a polyline: lengths[n] is the distance from the first point to point n.
 std::vector<double> ArcLengths(const PixelLine& line) {
     std::vector<double> lengths(line.size(), 0.0);
-    for (std::size_t n = 1; n < line.size(); ++n)
-        lengths[n] = lengths[n - 1] + std::hypot(static_cast<double>(line[n].X - line[n - 1].X),
-                                                 static_cast<double>(line[n].Y - line[n - 1].Y));
+    for (std::size_t n = 1; n < line.size(); ++n) {
+        // Pixel steps: their squares fit a double exactly, so the plain root serves.
+        const double dx = static_cast<double>(line[n].X) - line[n - 1].X;
+        const double dy = static_cast<double>(line[n].Y) - line[n - 1].Y;
+        lengths[n] = lengths[n - 1] + std::sqrt(dx * dx + dy * dy);
+    }
     return lengths;
 }
 
@@ -122,13 +125,22 @@ std::vector<PixelLine> BreakPolyline(std::span<const vcl::TPoint> line,
         piece.clear();
     };
     if (!line.empty()) piece.push_back(line.front());
+    std::vector<std::pair<double, double>> cuts; // parts of a segment inside boxes
     for (std::size_t n = 1; n < line.size(); ++n) {
         const vcl::TPoint a = line[n - 1], b = line[n];
-        // The parts of the segment inside boxes, in order along it.
-        std::vector<std::pair<double, double>> cuts;
+        cuts.clear();
         for (const vcl::TRect& box : boxes) {
+            // Most segments lie clear of every box: their bounding boxes do not meet.
+            if (std::max(a.X, b.X) < box.Left || std::min(a.X, b.X) > box.Right ||
+                std::max(a.Y, b.Y) < box.Top || std::min(a.Y, b.Y) > box.Bottom)
+                continue;
             double t0, t1;
             if (ClipToBox(a.X, a.Y, b.X, b.Y, box, t0, t1)) cuts.emplace_back(t0, t1);
+        }
+        if (cuts.empty()) {
+            if (piece.empty()) piece.push_back(a);
+            piece.push_back(b);
+            continue;
         }
         std::sort(cuts.begin(), cuts.end());
         double t = 0.0; // the segment is drawn from t on

@@ -121,6 +121,8 @@ std::vector<CrossedCell> CrossedCells(const ContourGrid& g, const std::vector<st
         for (int j = 0; j + 1 < g.ny; ++j) {
             const std::int32_t b00 = left[j], b01 = left[j + 1];
             const std::int32_t b10 = right[j], b11 = right[j + 1];
+            // Most cells lie between two levels: four equal bands, no crossing.
+            if (b00 == b01 && b00 == b10 && b00 == b11) continue;
             const std::int32_t lo = std::min(std::min(b00, b01), std::min(b10, b11));
             const std::int32_t hi = std::max(std::max(b00, b01), std::max(b10, b11));
             if (lo == hi || lo == kNoBand) continue;
