@@ -55,7 +55,8 @@ void TPopupMenu::Popup(TControl* control, int x, int y) {
         control->FreeNotification(this);
     }
     if (onPopup_) onPopup_(this);
-    Host()->ShowPopupMenu(this, control, x, y);
+    // The host the control shows through; an embedded control has none to show it.
+    if (THost* host = control->HostToTell()) host->ShowPopupMenu(this, control, x, y);
 }
 
 void TPopupMenu::Notification(TComponent* component, TOperation operation) {
