@@ -276,6 +276,8 @@ void TForm1::CreatePlotMenu() {
     AddPlotMenuItem("-", nullptr);
     AddPlotMenuItem("Export as SVG\u2026", &TForm1::ExportAsSvg);
     AddPlotMenuItem("Export as PDF\u2026", &TForm1::ExportAsPdf);
+    AddPlotMenuItem("-", nullptr);
+    ContourLinesItem = AddPlotMenuItem("Contour Lines", &TForm1::ToggleContourLines);
     CP1->SetPopupMenu(PlotMenu);
 }
 
@@ -611,6 +613,7 @@ void TForm1::CP1KeyDown(TObject*, TKeyCode& key, TShiftState) {
 
 void TForm1::ToggleContourLines() {
     CP1->SetShowContourLines(!CP1->ShowContourLines());
+    ContourLinesItem->SetChecked(CP1->ShowContourLines());
 }
 
 void TForm1::FormShow(TObject*) {

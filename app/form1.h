@@ -96,6 +96,8 @@ public:
     // AddPlotMenuItem (a caption of "-" is a separator).
     vcl::TPopupMenu* PlotMenu = nullptr;
     vcl::TMenuItem* AddPlotMenuItem(const std::string& caption, void (TForm1::*handler)());
+    // "Contour Lines": toggles the plot's contour lines, checked while they are shown.
+    vcl::TMenuItem* ContourLinesItem = nullptr;
     // The plot's picture as it is shown now.
     QImage PlotPicture();
     // Writes PlotPicture to path in the format its extension names (picture_file.h);
@@ -124,7 +126,8 @@ public:
     void SBarIsoHighChange(vcl::TObject* sender);
     void SBarIsoDistChange(vcl::TObject* sender);
     void SpeedButton1Click(vcl::TObject* sender);
-    // Shows the plot's contour lines over its current plot type, or hides them.
+    // Shows the plot's contour lines over its current plot type, or hides them (the
+    // "Contour Lines" item of the plot's menu and --contour-lines).
     void ToggleContourLines();
     // Keyboard navigation while the plot has the focus: the arrows pan by a tenth of the
     // range, + and - zoom about the middle by the wheel's factor, Home does what

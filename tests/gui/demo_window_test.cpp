@@ -1087,6 +1087,31 @@ private slots:
         menu->hide();
     }
 
+    void contourLinesItemTogglesTheLines() {
+        const QImage plain = Grab();
+        const auto pick = [&] {
+            form->CP1->ContextPopupMessage(100, 100);
+            QMenu* menu = host->ActivePopupMenu();
+            QVERIFY(menu != nullptr);
+            QAction* item = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text() == "Contour Lines") item = action;
+            QVERIFY(item != nullptr);
+            QCOMPARE(item->isChecked(), form->CP1->ShowContourLines());
+            item->trigger();
+            menu->hide();
+            form->Settle();
+        };
+        pick();
+        QVERIFY(form->CP1->ShowContourLines());
+        QVERIFY(form->ContourLinesItem->Checked());
+        QVERIFY(Grab() != plain);
+        pick();
+        QVERIFY(!form->CP1->ShowContourLines());
+        QVERIFY(!form->ContourLinesItem->Checked());
+        QCOMPARE(Grab(), plain);
+    }
+
     void copyPicturePutsThePlotOnTheClipboard() {
         QGuiApplication::clipboard()->clear();
         form->CP1->ContextPopupMessage(100, 100);
