@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kvt {
@@ -203,19 +204,22 @@ private:
     }
 
     void Message(const std::vector<std::string>& lines) {
-        const int p0 = scale_.ValueToPixel((scale_.rangeLow_ + scale_.rangeHigh_) / 2);
+        // 64-bit sums: the middle of the range may map anywhere in the int range.
+        const std::int64_t p0 = scale_.ValueToPixel((scale_.rangeLow_ + scale_.rangeHigh_) / 2);
+        const std::int64_t b = b_;
         if (!vertical_) {
             const std::string& line = lines.front();
-            canvas_->TextOut(p0 - canvas_->TextWidth(line) / 2, b_ + kHorizontalMessageGap, line);
+            canvas_->TextOut(vcl::PixelCoordClamped(p0 - canvas_->TextWidth(line) / 2),
+                             vcl::PixelCoordClamped(b + kHorizontalMessageGap), line);
             return;
         }
-        const int h = canvas_->TextHeight("T");
-        int top = p0 - h;
+        const std::int64_t h = canvas_->TextHeight("T");
+        std::int64_t top = p0 - h;
         for (const std::string& line : lines) {
-            const int left = scale_.scaleType_ == sctYL
-                                 ? b_ + kMessageGap
-                                 : b_ - canvas_->TextWidth(line) - kMessageGap;
-            canvas_->TextOut(left, top, line);
+            const std::int64_t left = scale_.scaleType_ == sctYL
+                                          ? b + kMessageGap
+                                          : b - canvas_->TextWidth(line) - kMessageGap;
+            canvas_->TextOut(vcl::PixelCoordClamped(left), vcl::PixelCoordClamped(top), line);
             top += h;
         }
     }

@@ -214,7 +214,8 @@ public:
     void UpdateTransform();
     double PixPerUnit() const { return map_.PixPerUnit(); }
     double PixOffset() const { return map_.PixOffset(); }
-    // Pixel of a value along the axis in the control's coordinates, and its inverse.
+    // Pixel of a value along the axis in the control's coordinates (limited to
+    // +-2147483647, NaN at 0; scale_map.h), and its inverse.
     int ValueToPixel(double value) const;
     double PixelToValue(int pixel) const;
     // The index-th recorded tick position (from 1); 0.0 outside 1..NumTicks.

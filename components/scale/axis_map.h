@@ -57,11 +57,12 @@ public:
     // kLogFloor (NaN among them) has no logarithm and gives FloorPixel.
     long double Pixel(double value) const;
     // Pixel rounded with halves to even and limited to +-vcl::kPixelCoordLimit (NaN gives
-    // pixel 0), so that sums of a few coordinates still fit an int.
+    // pixel 0), so that sums of a few coordinates still fit an int: the contour
+    // renderer's pixel, which equals WorldPixel within that limit.
     int RoundedPixel(double value) const;
     // Pixel limited to +-kWorldPixelLimit before it is rounded with halves to even (NaN
-    // gives pixel 0): the chart's world-to-pixel result, whose users form their sums and
-    // differences in 64 bits.
+    // gives pixel 0): the chart's world-to-pixel result and the scale's ValueToPixel,
+    // whose users form their sums and differences in 64 bits.
     int WorldPixel(double value) const;
     // The value at a pixel (the inverse of Pixel); results beyond the double range become
     // infinities. A collapsed map has no inverse and gives fallback.

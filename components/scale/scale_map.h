@@ -59,11 +59,10 @@ public:
     // stored description, and calls it after every change of the axis.
     void UpdateTransform(const ScaleAxis& axis);
 
-    // The pixel of a value along the axis, in the control's coordinates, rounded with
-    // halves to even. Pixels far outside any bitmap are limited to
-    // +-vcl::kPixelCoordLimit, so that sums of a few coordinates still fit an int;
-    // NaN maps to pixel 0.
-    int ValueToPixel(double value) const { return map_.RoundedPixel(value); }
+    // The pixel of a value along the axis, in the control's coordinates: limited to
+    // +-AxisMap::kWorldPixelLimit, then rounded with halves to even; NaN maps to pixel 0.
+    // Callers form sums and differences of such pixels in 64 bits.
+    int ValueToPixel(double value) const { return map_.WorldPixel(value); }
 
     // The value at a pixel (the inverse of ValueToPixel). A map that has collapsed to a
     // point (PixPerUnit 0) has no inverse; it gives the axis's rangeLow.

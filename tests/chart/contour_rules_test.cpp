@@ -1,15 +1,20 @@
 // The pixel rules of the contour plot where a wrong boundary is easy to miss: the
-// subdivision of narrow cells, a z value exactly on a colour tie, an iso range that
-// holds less than one level distance, pivots exactly on a level, and dots over values
-// so wide that a scan line crosses every level there is. Each case is drawn by the
-// reference renderer and the fast one, with the pixels worked out by hand.
+// pixel of a world value far outside, the subdivision of narrow cells, a z value
+// exactly on a colour tie, an iso range that holds less than one level distance, pivots
+// exactly on a level, and dots over values so wide that a scan line crosses every level
+// there is. Each drawn case is drawn by the reference renderer and the fast one, with
+// the pixels worked out by hand.
 
 #include "components/chart/detail/contour_render.h"
 
 #include "platform/graphics.h"
+#include "platform/rtl_math.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -74,6 +79,24 @@ struct SmallScene {
     std::vector<std::uint8_t> mask;
     ContourScene scene;
 };
+
+TEST(ContourWorldToPixel, IsTheChartsMapWithinThePixelLimitAndThatLimitBeyond) {
+    const double inf = std::numeric_limits<double>::infinity();
+    // x of the demo's geometry (columns 40 .. 565 for -5.2 .. 20), linear and
+    // logarithmic, and a map whose pixels reach the limits at ordinary values.
+    const AxisMap maps[] = {*AxisMap::Through(40, 565, -5.2, 20, false, 0),
+                            *AxisMap::Through(40, 565, 1e-3, 1e6, true, 0), AxisMap(1e6L, 0.5L)};
+    const double values[] = {-5.2,   0.0,    7.4,    20.0,         1e-3,    999.5, 1000.5,
+                             1500.0, 2147.0, 2148.0, -1000.5,      -2148.0, 1e9,   1e300,
+                             -1e300, inf,    -inf,   std::nan(""), 1e-100,  5e-324};
+    constexpr int kLimit = vcl::kPixelCoordLimit;
+    for (const AxisMap& map : maps)
+        for (const double v : values) {
+            const int world = map.WorldPixel(v); // the chart's WorldToPixel
+            EXPECT_EQ(ContourAxis{map}.Pixel(v), std::clamp(world, -kLimit, kLimit))
+                << v << " on the map " << static_cast<double>(map.Scale());
+        }
+}
 
 // The subdivision of a cell: as many parts as the cell is pixels wide, from 1 to 5.
 TEST(ContourSubdivision, NarrowCellsGetOnePartPerPixel) {

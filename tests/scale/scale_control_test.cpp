@@ -248,6 +248,42 @@ TEST(ScaleControl, NonFiniteRangeEndsAreStoredAndMapAsBefore) {
     EXPECT_EQ(scale->NumTicks(), 0);
 }
 
+TEST(ScaleControl, FarValuesMapToTheIntRangeWithoutItsLowestValue) {
+    constexpr int kMax = 2147483647;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        TScaleType type;
+        double low, high;
+        bool log;
+        double value;
+        int pixel;
+    };
+    // A new scale is 400 x 400 with margins 20: 0 .. 100 spans pixels 20 .. 379.
+    const Case cases[] = {
+        {"far right", sctXB, 0, 100, false, 1e300, kMax},
+        {"far left", sctXB, 0, 100, false, -1e300, -kMax},
+        {"infinity", sctXB, 0, 100, false, inf, kMax},
+        {"minus infinity", sctXB, 0, 100, false, -inf, -kMax},
+        {"not a number", sctXB, 0, 100, false, nan, 0},
+        {"beyond a billion, not limited", sctXB, 0, 100, false, 5e8, 1795000020},
+        {"reversed range", sctXB, 100, 0, false, 1e300, -kMax},
+        {"vertical: up is lower", sctYL, 0, 100, false, 1e300, -kMax},
+        {"vertical reversed", sctYR, 100, 0, false, 1e300, kMax},
+        {"logarithmic infinity", sctXT, 1, 1000, true, inf, kMax},
+        {"logarithmic far but finite", sctXT, 1, 1000, true, 1e300, 20 + 100 * 359},
+        {"logarithmic zero", sctXT, 1, 1000, true, 0, 0},
+        {"logarithmic reversed zero", sctXT, 1000, 1, true, 0, 400},
+    };
+    for (const Case& c : cases) {
+        auto scale = MakeScale(400, 400, c.type);
+        scale->SetRangeLowHigh(c.low, c.high);
+        scale->SetLogarithmic(c.log);
+        EXPECT_EQ(scale->ValueToPixel(c.value), c.pixel) << c.what;
+    }
+}
+
 TEST(ScaleControl, ClampingSetters) {
     TScale scale(nullptr);
     const struct { int in, out; } minTicks[] = {{1, 2}, {50, 10}, {0, 0}, {-5, 2}, {7, 7}};
@@ -1246,6 +1282,17 @@ TEST(ScaleBadInput, ExtremeGeometryAndRangesPaintSafely) {
         {300, 60, 20, 0, 1e300, false, ftTime, 2},
         {300, 60, 20, 1e15, 1e15 + 100, false, ftTime, 3},
         {300, 60, 20, 0, inf, false, ftDateTime, 3},
+        {300, 60, 20, 100, -100, false, ftNum, 3},
+        {300, 60, 20, 1e300, -1e300, false, ftNum, 3},
+        {300, 60, 20, 1e300, 1, true, ftNum, 3},
+        {300, 60, 20, std::nan(""), 100, false, ftNum, 3},
+        {300, 60, 20, -inf, inf, false, ftNum, 3},
+        // Invalid (reversed) date-time ranges whose middle maps to either end of the
+        // int range: the message is placed from there.
+        {300, 60, 20, -std::numeric_limits<double>::max() / 2, -std::numeric_limits<double>::max(),
+         false, ftDateTime, 3},
+        {300, 60, 20, std::numeric_limits<double>::max(), std::numeric_limits<double>::max() / 2,
+         false, ftDateTime, 3},
     };
     for (TScaleType type : {sctXB, sctXT, sctYL, sctYR}) {
         for (const Case& c : cases) {

@@ -185,15 +185,15 @@ TEST(ScaleMapTest, BadValuesGiveDefinedPixels) {
     const ScaleAxis axis = DefaultAxis();
     const ScaleMap map = MapOf(axis);
     EXPECT_EQ(map.ValueToPixel(kNaN), 0);
-    EXPECT_EQ(map.ValueToPixel(kInf), vcl::kPixelCoordLimit);
-    EXPECT_EQ(map.ValueToPixel(-kInf), -vcl::kPixelCoordLimit);
-    EXPECT_EQ(map.ValueToPixel(1e300), vcl::kPixelCoordLimit);
-    EXPECT_EQ(map.ValueToPixel(-1e300), -vcl::kPixelCoordLimit);
+    EXPECT_EQ(map.ValueToPixel(kInf), AxisMap::kWorldPixelLimit);
+    EXPECT_EQ(map.ValueToPixel(-kInf), -AxisMap::kWorldPixelLimit);
+    EXPECT_EQ(map.ValueToPixel(1e300), AxisMap::kWorldPixelLimit);
+    EXPECT_EQ(map.ValueToPixel(-1e300), -AxisMap::kWorldPixelLimit);
 
     const ScaleAxis logAxis = With(DefaultAxis(), 1, 1000, true);
     const ScaleMap logMap = MapOf(logAxis);
     EXPECT_EQ(logMap.ValueToPixel(kNaN), 0);
-    EXPECT_EQ(logMap.ValueToPixel(kInf), vcl::kPixelCoordLimit);
+    EXPECT_EQ(logMap.ValueToPixel(kInf), AxisMap::kWorldPixelLimit);
     EXPECT_EQ(logMap.ValueToPixel(-5.0), 0);
 }
 

@@ -43,7 +43,10 @@ inline double SurfaceZ(double z) {
 // ===================================================================================
 
 // One axis of the plot's layer, the chart's map of it: a value to a control pixel,
-// rounded with halves to even and limited to +-vcl::kPixelCoordLimit.
+// rounded with halves to even and limited to +-vcl::kPixelCoordLimit. That is the
+// chart's WorldToPixel (AxisMap::WorldPixel) wherever it lies within the limit, as every
+// pixel of a bitmap does, so the pictures are those of WorldToPixel; beyond, the
+// narrower limit keeps the int difference of two pixels (a cell's width) in range.
 struct ContourAxis {
     AxisMap map;
     int Pixel(double value) const { return map.RoundedPixel(value); }
