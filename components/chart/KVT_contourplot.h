@@ -304,36 +304,40 @@ private:
                               int top);
     void ContourLinesChanged();
 
-    TContourPlotMode plotMode_ = cpmColorSurface;
+    // The start values of the settings live in one place, ApplyPlotDefaults (run by the
+    // construction through SetDefaults). A member it sets is only value-initialised here;
+    // an initialiser with a value is the start value of a member it leaves alone.
+    TContourPlotMode plotMode_{};
     std::unique_ptr<TColorArray> maskColors_;
     std::unique_ptr<TMatrix> zMatrix_;
     std::unique_ptr<TByteMatrix> maskMatrix_;
     std::unique_ptr<TColorArray> colorArray_;
-    int numPivotsX_ = 2;
-    int numPivotsY_ = 2;
-    double isoLow_ = -1.0;
-    double isoHigh_ = 1.0;
-    double isoDist_ = 0.1;
-    TColorScale* attachedColorScale_ = nullptr;
+    int numPivotsX_{};
+    int numPivotsY_{};
+    double isoLow_{};
+    double isoHigh_{};
+    double isoDist_{};
+    TColorScale* attachedColorScale_{};
     TEstimateZValEvent onEstimateZVal_;
     TEstimateZColumnEvent onEstimateZColumn_;
     TOnPercentDoneEvent onProgress_;
     int estimationThreads_ = 1;
 
     // Contour lines.
-    bool showContourLines_ = false;
+    bool showContourLines_{};
     std::unique_ptr<vcl::TPen> contourLinePen_;
-    TContourLineColorMode contourLineColorMode_ = clcPen;
+    TContourLineColorMode contourLineColorMode_{};
     std::vector<double> contourLineLevels_;
-    bool contourLabels_ = false;
-    int contourLabelDecPlaces_ = -2;
+    bool contourLabels_{};
+    int contourLabelDecPlaces_{};
     // The working memory of the line tracing, kept from one paint to the next.
     std::unique_ptr<detail::ContourLineScratch> lineScratch_;
-    // The ranges the last pass sampled (those of construction before the first pass).
-    double gridXLow_ = -5.2;
-    double gridXHigh_ = 5.2;
-    double gridYLow_ = -5.2;
-    double gridYHigh_ = 5.2;
+    // The ranges the last pass sampled (the axis ranges of the defaults before the first
+    // pass).
+    double gridXLow_{};
+    double gridXHigh_{};
+    double gridYLow_{};
+    double gridYHigh_{};
 
     // Re-entrancy state of the pass.
     int passDepth_ = 0;

@@ -106,6 +106,10 @@ void TContourPlot::ApplyPlotDefaults() {
     ScaleY()->SetRangeLow(-5.2);
     ScaleX()->SetRangeHigh(5.2);
     ScaleX()->SetRangeLow(-5.2);
+    gridXLow_ = ScaleX()->RangeLow();
+    gridXHigh_ = ScaleX()->RangeHigh();
+    gridYLow_ = ScaleY()->RangeLow();
+    gridYHigh_ = ScaleY()->RangeHigh();
     for (int layer = 2; layer <= kChartLayers; ++layer) {
         ScalePropsX(layer)->SetVisible(false);
         ScalePropsY(layer)->SetVisible(false);

@@ -152,6 +152,12 @@ TEST(ContourPivots, StartValuesAndTinyControl) {
     EXPECT_EQ(plot.MaskColors()->Color(17), vcl::clWhite);
     EXPECT_EQ(plot.MaskColors()->Color(255), 0xFFFFFF);
     EXPECT_FALSE(plot.ScalePropsX(2)->Visible());
+    EXPECT_EQ(plot.AttachedColorScale(), nullptr);
+    EXPECT_FALSE(plot.ShowContourLines());
+    EXPECT_EQ(plot.ContourLineColorMode(), clcPen);
+    EXPECT_TRUE(plot.ContourLineLevels().empty());
+    EXPECT_FALSE(plot.ContourLabels());
+    EXPECT_EQ(plot.ContourLabelDecPlaces(), -2);
     // A control at its minimum size still paints a grid of at least 2 x 2 pivots.
     plot.SetMarginLeft(0);
     plot.SetMarginRight(0);
@@ -229,9 +235,12 @@ TEST(ContourSetters, IsoRangeStaysOrderedAndRefusesNaN) {
         bool setLow;
         double value, wantLow, wantHigh;
     } cases[] = {
-        {-10, 10, true, 12, 12, 13},   {-10, 10, false, -12, -13, -12},
-        {-10, 10, true, 10, 10, 11},   {-10, 10, true, 5, 5, 10},
-        {-10, 10, true, NAN, -10, 10}, {-10, 10, false, INFINITY, -10, 10},
+        {-10, 10, true, 12, 12, 13},
+        {-10, 10, false, -12, -13, -12},
+        {-10, 10, true, 10, 10, 11},
+        {-10, 10, true, 5, 5, 10},
+        {-10, 10, true, NAN, -10, 10},
+        {-10, 10, false, INFINITY, -10, 10},
         // Beyond 2^53 a step of 1 is lost: the other end goes to the next double.
         {-10, 10, false, -0x1p63, std::nextafter(-0x1p63, -INFINITY), -0x1p63},
         {-10, 10, true, 0x1p60, 0x1p60, std::nextafter(0x1p60, INFINITY)},
