@@ -45,8 +45,12 @@ TForm* GetParentForm(const TControl* control) {
 // --- focus ---------------------------------------------------------------------------
 
 TWinControl* TForm::ActiveControl() const {
-    // A control that has left the form no longer has its focus.
-    return activeControl_ != nullptr && ContainsControl(activeControl_) ? activeControl_ : nullptr;
+    // A control that has left the form, or that can no longer take the focus (hidden,
+    // disabled, or inside a hidden or disabled container), no longer has it.
+    return activeControl_ != nullptr && ContainsControl(activeControl_) &&
+                   activeControl_->CanFocus()
+               ? activeControl_
+               : nullptr;
 }
 
 void TForm::SetActiveControl(TWinControl* control) {

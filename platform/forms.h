@@ -59,9 +59,9 @@ public:
 
     // --- focus --------------------------------------------------------------------------
     // The control that has the keyboard focus on this form; nullptr at first, and once
-    // it has been destroyed or has left the form. Setting it is SetFocus of the control
-    // (nullptr: no control has the focus; OnExit of the old one); a control of another
-    // form, or one that cannot take the focus, raises EInvalidOperation "Cannot focus a
+    // it has been destroyed, has left the form or can no longer take the focus. Setting it is
+    // SetFocus of the control (nullptr: no control has the focus; OnExit of the old one); a control
+    // of another form, or one that cannot take the focus, raises EInvalidOperation "Cannot focus a
     // disabled or invisible window".
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* control);

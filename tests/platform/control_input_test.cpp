@@ -382,6 +382,11 @@ TEST_F(ControlInputTest, FocusNeedsAVisibleEnabledControlOnAForm) {
     control->SetEnabled(true);
     control->SetFocus();
     EXPECT_EQ(form->ActiveControl(), control);
+    control->SetVisible(false);
+    EXPECT_EQ(form->ActiveControl(), nullptr) << "a hidden control has no focus";
+    EXPECT_FALSE(control->Focused());
+    control->SetVisible(true);
+    control->SetFocus();
     delete control;
     EXPECT_EQ(form->ActiveControl(), nullptr) << "a destroyed control has no focus";
     EXPECT_EQ(form->FindNextControl(nullptr, true, true), nullptr);
