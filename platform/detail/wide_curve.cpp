@@ -32,7 +32,9 @@ constexpr Real kDotInset = 2;
 constexpr Real kDirectionSlack = kTraceSlack + 2;
 // Pieces of the curve no longer than this (in both directions) are traced, not split;
 // traced pieces that follow each other are merged into windows of up to kMergedSide.
-constexpr Real kPieceSide = 64;
+// Planning a piece costs far more than tracing a point (trigonometry in extended
+// precision against a few additions), so pieces are about as large as the windows.
+constexpr Real kPieceSide = 1024;
 constexpr Real kMergedSide = 1024;
 // Below this parameter length a piece is traced whatever its size, so that rounding
 // cannot split it for ever.
@@ -270,6 +272,13 @@ Real WindowDistance(const PixelWindow& w, const TRect& r) {
     return std::hypot(static_cast<Real>(dx), static_cast<Real>(dy));
 }
 
+std::uint64_t BitReversed(std::uint64_t v) {
+    std::uint64_t r = 0;
+    for (int bit = 0; bit < 64; ++bit, v >>= 1)
+        r = (r << 1) | (v & 1);
+    return r;
+}
+
 // The pixel window (right and bottom exclusive) around points [start, end) of a run.
 PixelWindow BoxOf(const std::vector<PathPoint>& run, std::size_t start, std::size_t end) {
     PixelWindow box{run[start].x, run[start].y, run[start].x + 1, run[start].y + 1};
@@ -341,20 +350,41 @@ void WideCurveBand::TraceBounded() {
         planner.Plan(nullptr, windows);
     }
     // The windows nearest the area first: what they paint covers most of it, so that
-    // more of the farther ones find nothing left to change (see CanChange).
-    std::stable_sort(windows.begin(), windows.end(),
-                     [this](const PixelWindow& a, const PixelWindow& b) {
-                         return WindowDistance(a, area_) < WindowDistance(b, area_);
-                     });
-    std::size_t first = 0;
-    while (first < windows.size()) {
-        std::size_t last = first;
+    // more of the farther ones find nothing left to change (see CanChange). Windows at
+    // about the same distance are taken spread over the outline (in the bit-reversed
+    // order of their places), so that a few of them already reach the area from many
+    // sides, as around a circle centred on it.
+    struct Ordered {
+        std::int64_t band;
+        std::uint64_t spread;
+        PixelWindow window;
+    };
+    std::vector<Ordered> ordered;
+    ordered.reserve(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        ordered.push_back(
+            {static_cast<std::int64_t>(WindowDistance(windows[i], area_) / kPieceSide),
+             BitReversed(i), windows[i]});
+    std::sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
+        return a.band != b.band ? a.band < b.band : a.spread < b.spread;
+    });
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        windows[i] = ordered[i].window;
+    // A window whose every point is out of reach of the pixels still uncovered is not
+    // traced: its points, and the bands that join them to the points of other windows,
+    // would change nothing.
+    std::vector<PixelWindow> batch;
+    std::size_t next = 0;
+    while (next < windows.size()) {
+        batch.clear();
         std::int64_t points = 0;
-        while (last < windows.size() && (last == first || points < kBatchPoints))
-            points += PointsIn(windows[last++]);
-        const std::span<const PixelWindow> batch(windows.data() + first, last - first);
-        if (!Add(Trace(batch), true)) return;
-        first = last;
+        while (next < windows.size() && (batch.empty() || points < kBatchPoints)) {
+            const PixelWindow& window = windows[next++];
+            if (!CanChange(window)) continue;
+            batch.push_back(window);
+            points += PointsIn(window);
+        }
+        if (!batch.empty() && !Add(Trace(batch), true)) return;
     }
 }
 
