@@ -149,8 +149,9 @@ void TContourPlot::EstimateParallel(double xLow, double xHigh, const std::vector
     const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
     // The pass's own buffers: message handlers run on this thread while the workers
     // fill them, and may do anything to the matrices meanwhile. The masks come in as
-    // the matrix holds them when the pass starts.
-    std::vector<double> zs(cells);
+    // the matrix holds them when the pass starts. z goes into one of a few slots, each
+    // held from the moment a thread starts a block until this thread has copied the
+    // block into the matrix, so that a pass holds only the blocks in flight.
     std::vector<std::uint8_t> masks(cells);
     if (maskMatrix_->NrOfColumns() == nx && maskMatrix_->NrOfRows() == ny) {
         std::copy(maskMatrix_->CellData(), maskMatrix_->CellData() + cells, masks.begin());
@@ -159,6 +160,14 @@ void TContourPlot::EstimateParallel(double xLow, double xHigh, const std::vector
             for (int j = 1; j <= ny; ++j)
                 masks[static_cast<std::size_t>(i - 1) * ny + j - 1] = maskMatrix_->Elem(i, j);
     }
+    const int slotCount = std::min(count, 2 * threads);
+    std::vector<std::vector<double>> slots(
+        static_cast<std::size_t>(slotCount),
+        std::vector<double>(static_cast<std::size_t>(blocks.step) * ny));
+    std::vector<int> freeSlots(static_cast<std::size_t>(slotCount));
+    for (int n = 0; n < slotCount; ++n)
+        freeSlots[n] = n;
+    std::vector<int> slotOf(static_cast<std::size_t>(count), -1);
     // The handler as it is now: a message handler may assign another one meanwhile.
     const TEstimateZColumnEvent handler = onEstimateZColumn_;
 
@@ -168,17 +177,21 @@ void TContourPlot::EstimateParallel(double xLow, double xHigh, const std::vector
     std::atomic<bool> failed{false};
     std::mutex mutex;
     std::condition_variable finishedOne;
+    std::condition_variable slotFreed;
     std::vector<char> finished(static_cast<std::size_t>(count), 0);
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(count));
 
-    auto runBlock = [&](int k) {
+    auto runBlock = [&](int k, int slot) {
         std::exception_ptr error;
         try {
-            for (int i = blocks.First(k); i <= blocks.Last(k); ++i) {
+            const int first = blocks.First(k);
+            double* zs = slots[slot].data();
+            std::fill(zs, zs + static_cast<std::size_t>(blocks.step) * ny, 0.0);
+            for (int i = first; i <= blocks.Last(k); ++i) {
                 const double x = (xHigh - xLow) * (i - 1) / (nx - 1) + xLow;
-                const std::size_t first = static_cast<std::size_t>(i - 1) * ny;
-                std::fill(zs.begin() + first, zs.begin() + first + ny, 0.0);
-                handler(this, x, i, rowY.data(), ny, zs.data() + first, masks.data() + first);
+                const std::size_t column = static_cast<std::size_t>(i - first) * ny;
+                const std::size_t cell = static_cast<std::size_t>(i - 1) * ny;
+                handler(this, x, i, rowY.data(), ny, zs + column, masks.data() + cell);
             }
         } catch (...) {
             error = std::current_exception();
@@ -190,18 +203,39 @@ void TContourPlot::EstimateParallel(double xLow, double xHigh, const std::vector
             errors[k] = error;
         }
         finishedOne.notify_all();
+        if (error) slotFreed.notify_all();
     };
-    // Claims and runs the next block; false when none is left.
-    auto claim = [&] {
-        if (failed) return false;
+    // Takes a free slot and the next block, and runs it; false when no block is left
+    // or the pass failed. A worker waits for a slot; this thread (which frees them)
+    // only takes one that is free. Blocks are claimed in order, so the slots are held
+    // by the lowest blocks not yet copied, and the block this thread waits for either
+    // holds one or finds one free.
+    auto claim = [&](bool wait) {
+        int slot;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (wait) slotFreed.wait(lock, [&] { return !freeSlots.empty() || failed; });
+            if (failed || freeSlots.empty()) return false;
+            slot = freeSlots.back();
+            freeSlots.pop_back();
+        }
         const int k = nextBlock.fetch_add(1);
-        if (k >= count) return false;
-        runBlock(k);
+        if (k >= count) {
+            std::lock_guard<std::mutex> lock(mutex);
+            freeSlots.push_back(slot);
+            slotFreed.notify_all();
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            slotOf[k] = slot;
+        }
+        runBlock(k, slot);
         return true;
     };
 
     detail::WorkerTeam team(threads - 1, [&](int) {
-        while (claim()) {
+        while (claim(true)) {
         }
     });
     // This thread reports block after block in column order, each once the blocks
@@ -214,49 +248,67 @@ void TContourPlot::EstimateParallel(double xLow, double xHigh, const std::vector
                 if (finished[k]) {
                     if (errors[k]) {
                         const std::exception_ptr error = errors[k];
-                        lock.unlock();
                         failed = true;
+                        lock.unlock();
+                        slotFreed.notify_all();
                         team.Join();
                         std::rethrow_exception(error);
                     }
                     return;
                 }
             }
-            if (!claim()) {
+            if (!claim(false)) {
                 std::unique_lock<std::mutex> lock(mutex);
                 finishedOne.wait(lock, [&] { return finished[k] != 0; });
             }
         }
     };
+    // A finished block into the matrices, where they are still the pass's grid (grid
+    // changes wait for the end of the pass; foreign code that resized them gets its
+    // cells kept, and the surface stage then leaves the data dirty).
+    auto commit = [&](int k) {
+        int slot;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            slot = slotOf[k];
+        }
+        const double* zs = slots[slot].data();
+        TMatrix* z = zMatrix_.get();
+        TByteMatrix* mask = maskMatrix_.get();
+        const int first = blocks.First(k), last = blocks.Last(k);
+        const std::size_t offset = static_cast<std::size_t>(first - 1) * ny;
+        const std::size_t size = static_cast<std::size_t>(std::max(0, last - first + 1)) * ny;
+        const bool passGrid = z->NrOfColumns() == nx && z->NrOfRows() == ny &&
+                              mask->NrOfColumns() == nx && mask->NrOfRows() == ny;
+        if (passGrid && !z->OnChange() && !mask->OnChange()) {
+            std::copy(zs, zs + size, z->CellData() + offset);
+            std::copy(masks.begin() + offset, masks.begin() + offset + size,
+                      mask->CellData() + offset);
+        } else if (passGrid) {
+            for (int i = first; i <= last; ++i)
+                for (int j = 1; j <= ny; ++j) {
+                    const std::size_t column = static_cast<std::size_t>(i - first) * ny;
+                    z->SetElem(i, j, zs[column + j - 1]);
+                    mask->SetElem(i, j, masks[static_cast<std::size_t>(i - 1) * ny + j - 1]);
+                }
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            freeSlots.push_back(slot);
+        }
+        slotFreed.notify_all();
+    };
     for (int k = 0; k < count; ++k) {
         if (k > 0) {
             awaitBlock(k - 1);
+            commit(k - 1);
             if (onProgress_) onProgress_(this, detail::ProgressShare(blocks.First(k), nx, 100));
             vcl::Application()->ProcessMessages();
         }
     }
     awaitBlock(count - 1);
+    commit(count - 1);
     team.Join();
-
-    // Into the matrices, where they are still the pass's grid (grid changes wait for
-    // the end of the pass; foreign code that resized them gets its cells kept, and the
-    // surface stage then leaves the data dirty).
-    TMatrix* z = zMatrix_.get();
-    TByteMatrix* mask = maskMatrix_.get();
-    if (z->NrOfColumns() != nx || z->NrOfRows() != ny || mask->NrOfColumns() != nx ||
-        mask->NrOfRows() != ny)
-        return;
-    if (!z->OnChange() && !mask->OnChange()) {
-        std::copy(zs.begin(), zs.end(), z->CellData());
-        std::copy(masks.begin(), masks.end(), mask->CellData());
-        return;
-    }
-    for (int i = 1; i <= nx; ++i)
-        for (int j = 1; j <= ny; ++j) {
-            const std::size_t cell = static_cast<std::size_t>(i - 1) * ny + j - 1;
-            z->SetElem(i, j, zs[cell]);
-            mask->SetElem(i, j, masks[cell]);
-        }
 }
 
 void TContourPlot::FinishPass() {
