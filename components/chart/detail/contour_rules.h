@@ -43,10 +43,12 @@ inline double SurfaceZ(double z) {
 // ===================================================================================
 
 // One axis of the plot's layer, the chart's map of it: a value to a control pixel,
-// rounded with halves to even and limited to +-vcl::kPixelCoordLimit. That is the
-// chart's WorldToPixel (AxisMap::WorldPixel) wherever it lies within the limit, as every
-// pixel of a bitmap does, so the pictures are those of WorldToPixel; beyond, the
-// narrower limit keeps the int difference of two pixels (a cell's width) in range.
+// rounded with halves to even and limited to +-vcl::kPixelCoordLimit. Within that limit
+// it is the chart's WorldToPixel (AxisMap::WorldPixel, limited to +-2147483647); beyond
+// it, the narrower limit keeps the int difference of two pixels (a cell's width) in
+// range. So every bitmap whose control pixels lie within the limit, as the data area's
+// do, gets the pixels of WorldToPixel; one rendered at an origin farther out gets
+// nothing from the values that map there.
 struct ContourAxis {
     AxisMap map;
     int Pixel(double value) const { return map.RoundedPixel(value); }
