@@ -53,6 +53,7 @@ void ApplyDateFormat(TDTLabel* format) {
 // ===================================================================================
 
 TForm1::TForm1(TComponent* owner, TQtHost* host) : TForm(owner), host_(host) {
+    SetHost(host);
     std::vector<TComponent*> components;
     loading = &components;
     Loading<TComponent>(this);

@@ -39,8 +39,8 @@ namespace demo {
 
 class TForm1 : public vcl::TForm {
 public:
-    // Builds the window from its stored description; host must be the current host and
-    // outlive the window.
+    // Builds the window from its stored description, shown by host (which must also be
+    // the application's host, and outlive the window).
     TForm1(vcl::TComponent* owner, vcl::TQtHost* host);
 
     // The controls, named as stored.

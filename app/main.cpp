@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
 
     vcl::TQtHost host;
     if (options.Offscreen()) host.SetExceptionDisplay(vcl::TQtHost::edQuiet);
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     int status = 0;
     {
         auto owner = std::make_unique<vcl::TComponent>(nullptr);

@@ -18,11 +18,12 @@ TControl::TControl(TComponent* owner)
 }
 
 TControl::~TControl() {
+    // The host that showed the control, found before the control leaves its parent.
+    THost* host = Host();
     if (parent_) {
         TWinControl* parent = parent_;
         auto& siblings = parent->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        std::erase(parent->tabList_, this);
         parent_ = nullptr;
         if (align_ != alNone && !parent->IsDestroying()) {
             // The siblings take the space that is free now. A destructor cannot report
@@ -33,46 +34,57 @@ TControl::~TControl() {
             }
         }
     }
-    LeaveHosts(true);
+    if (topLevelHost_ != nullptr) topLevelHost_->served_.erase(this);
+    // Also when the control never told the host anything (it may have kept the control
+    // as an exception's sender, say).
+    host->ControlDestroyed(this);
 }
 
-THost* TControl::HostToTell() {
-    if (embedded_) return nullptr;
-    THost* host = Host();
-    const std::uint64_t serial = host->Serial();
-    const bool known = std::any_of(toldHosts_.begin(), toldHosts_.end(), [&](const auto& told) {
-        return told.first == host && told.second == serial;
-    });
-    if (!known) {
-        // Forget hosts that are gone, so that the list stays as short as the number of
-        // hosts alive.
-        std::erase_if(toldHosts_,
-                      [](const auto& told) { return !THost::Exists(told.first, told.second); });
-        toldHosts_.emplace_back(host, serial);
-    }
-    return host;
+THost* TControl::Host() const {
+    const TControl* top = this;
+    while (top->parent_ != nullptr)
+        top = top->parent_;
+    return top->topLevelHost_ != nullptr ? top->topLevelHost_ : DefaultNullHost();
+}
+
+THost* TControl::HostToTell() const {
+    return embedded_ ? nullptr : Host();
 }
 
 void TControl::TellHostChanged() {
     if (THost* host = HostToTell()) host->ControlChanged(this);
 }
 
-void TControl::LeaveHosts(bool destroyed) {
-    // The current host hears of a destruction even when the control never told it
-    // anything (it may have kept the control as an exception's sender, say).
-    THost* current = Host();
-    bool currentTold = false;
-    const auto told = std::move(toldHosts_);
-    toldHosts_.clear();
-    for (const auto& [host, serial] : told) {
-        if (!THost::Exists(host, serial)) continue;
-        if (host == current) currentTold = true;
-        if (destroyed)
-            host->ControlDestroyed(this);
-        else
-            host->ControlWithdrawn(this);
+void TControl::SetTopLevelHost(THost* host) {
+    if (host == topLevelHost_) return;
+    THost* const before = Host();
+    if (topLevelHost_ != nullptr) topLevelHost_->served_.erase(this);
+    topLevelHost_ = host;
+    if (topLevelHost_ != nullptr) topLevelHost_->served_.insert(this);
+    if (Host() == before) return;
+    LeaveHost(before);
+    TellHostChanged();
+}
+
+void TControl::LeaveHost(THost* host) {
+    if (auto* container = dynamic_cast<TWinControl*>(this)) {
+        for (TControl* child : container->controls_)
+            child->LeaveHost(host);
+        if (container->handleHost_ == host) container->DestroyHandle();
     }
-    if (destroyed && !currentTold) current->ControlDestroyed(this);
+    host->ControlWithdrawn(this);
+}
+
+void TControl::ForgetHost(const THost* host) {
+    if (auto* container = dynamic_cast<TWinControl*>(this)) {
+        for (TControl* child : container->controls_)
+            child->ForgetHost(host);
+        if (container->handleHost_ == host) {
+            container->handle_ = 0;
+            container->handleHost_ = nullptr;
+        }
+    }
+    if (topLevelHost_ == host) topLevelHost_ = nullptr;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -162,7 +174,7 @@ void TControl::SetEmbedded(bool value) {
     if (value == embedded_) return;
     embedded_ = value;
     if (embedded_)
-        LeaveHosts(false);
+        Host()->ControlWithdrawn(this);
     else
         TellHostChanged();
 }
@@ -176,6 +188,7 @@ void TControl::SetParent(TWinControl* value) {
                 "A control cannot have itself or one of its children as its parent");
     }
     TWinControl* old = parent_;
+    THost* const before = Host();
     auto* windowed = dynamic_cast<TWinControl*>(this);
     if (old) {
         auto& siblings = old->controls_;
@@ -187,6 +200,8 @@ void TControl::SetParent(TWinControl* value) {
         parent_->controls_.push_back(this);
         if (windowed != nullptr) parent_->tabList_.push_back(windowed);
     }
+    // Another form may show the control now.
+    if (Host() != before) LeaveHost(before);
     AdoptParentFont();
     AdoptParentShowHint();
     UpdateAnchorRules();
@@ -368,11 +383,16 @@ void TControl::FontChanged() {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
-    // Children belong to their owners; they only lose their place here.
-    for (TControl* child : controls_)
-        child->parent_ = nullptr;
+    // Children belong to their owners; they only lose their place here, and the host
+    // that showed them through this control.
+    THost* host = Host();
+    const std::vector<TControl*> children = std::move(controls_);
     controls_.clear();
     tabList_.clear();
+    for (TControl* child : children) {
+        child->parent_ = nullptr;
+        if (child->Host() != host) child->LeaveHost(host);
+    }
     DestroyHandle();
 }
 

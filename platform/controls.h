@@ -253,8 +253,12 @@ class TPopupMenu;
 // repainted whenever that background changes (its parent presents a new picture or
 // changes its Color).
 //
-// Host presence: the control tells the current host of every change it must show and
-// remembers each host it told, so that its destruction reaches all of them. An embedded
+// Host presence: a control is shown by the host of the form it lies on (TForm::SetHost),
+// reached through its parents (Host); a control on no form reaches the default null
+// host. It tells that host of every change it must show. When the control (with the
+// controls in it) comes to another host, because it moves to another form, its form's
+// host changes or its parent goes away, it leaves the old host first (pending repaints,
+// windows), so that no host ever holds a control it no longer hears from. An embedded
 // control (SetEmbedded) is painted by its owner into another canvas and never talks to
 // a host at all.
 //
@@ -321,11 +325,11 @@ public:
     // Whether the control is painted by its owner into another canvas and has no
     // presence in the host; default false. An embedded control never calls the host:
     // changes of its bounds, visibility, font or cursor, Invalidate, Repaint and
-    // Canvas() reach no host (Invalidate does nothing). Only an explicit request for
+    // HandOver reach no host (Invalidate does nothing). Only an explicit request for
     // a window (TWinControl::HandleNeeded) still goes to the host; an owner that
     // embeds a control never makes one. Becoming embedded withdraws the control from
-    // every host it has told about itself (pending repaints included); ceasing to be
-    // embedded tells the current host of the control again.
+    // its host (pending repaints included); ceasing to be embedded tells the host of
+    // the control again.
     bool Embedded() const { return embedded_; }
     virtual void SetEmbedded(bool value);
 
@@ -335,6 +339,11 @@ public:
     // its children as its parent" and changes nothing.
     TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* value);
+
+    // The host that shows the control: the host of the top-level control it lies in
+    // (a form's, TForm::SetHost), or the default null host (DefaultNullHost) for a
+    // control on no form or on a form without one. Never nullptr.
+    THost* Host() const;
 
     // The cursor shown while the mouse is over the control; default crDefault.
     TCursor Cursor() const { return cursor_; }
@@ -499,9 +508,14 @@ protected:
     // parent presents a new picture or changes its Color.
     void PaintParentBackground();
 
-    // Tells the current host that something it shows of the control has changed
+    // Tells the host that something it shows of the control has changed
     // (THost::ControlChanged); nothing for an embedded control.
     void TellHostChanged();
+    // Makes host (nullptr: none) the host that this control, when it is a top-level
+    // one, serves itself and the controls in it through; the form's SetHost. The tree
+    // leaves its old host first, and the new one is told of the control. The caller
+    // keeps ownership of host; a host that is destroyed first is forgotten.
+    void SetTopLevelHost(THost* host);
 
     // The last step of every paint, and of any drawing into Canvas() outside Paint:
     // gives the surface's new picture to the host (THost::PresentControl), which shows
@@ -524,13 +538,16 @@ private:
     bool ReceivesInput() const { return visible_ && enabled_; }
     void FontValuesChanged();
     void AdoptParentFont();
-    // The current host, remembered as one this control has told about itself; nullptr
-    // for an embedded control, which tells no host anything.
-    THost* HostToTell();
+    // Host(), or nullptr for an embedded control, which tells no host anything.
+    THost* HostToTell() const;
     void InvalidateTransparentChildren();
-    // Tells every host this control has told about itself (those that still exist)
-    // that it leaves them; destroyed says why.
-    void LeaveHosts(bool destroyed);
+    // The control and every control in it leave host (which no longer shows them):
+    // their pending repaints are withdrawn and the windows it made destroyed.
+    void LeaveHost(THost* host);
+    // host is being destroyed: the controls of this tree forget it (the windows it made,
+    // and this control's top-level host).
+    void ForgetHost(const THost* host);
+    friend class THost;
     // An aligned control's parent lays out its aligned children (this one first
     // among equals).
     void RequestAlign();
@@ -573,9 +590,8 @@ private:
     TFont font_;
     std::unique_ptr<TBitmap> surface_;
     std::unique_ptr<TSizeConstraints> constraints_;
-    // The hosts told about this control, each with its serial number (THost::Serial),
-    // so that a host destroyed meanwhile, or a new one at the same address, is skipped.
-    std::vector<std::pair<THost*, std::uint64_t>> toldHosts_;
+    // The host of a top-level control's tree (SetTopLevelHost); nullptr: the null host.
+    THost* topLevelHost_ = nullptr;
 
     TNotifyEvent onResize_;
     TNotifyEvent onClick_;

@@ -116,6 +116,18 @@ void TForm::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) 
 
 // --- application ---------------------------------------------------------------------
 
+THost* TApplication::Host() const {
+    return host_ != nullptr ? host_ : DefaultNullHost();
+}
+
+TApplicationHostScope::TApplicationHostScope(THost* host) : previous_(Application()->host_) {
+    Application()->SetHost(host);
+}
+
+TApplicationHostScope::~TApplicationHostScope() {
+    Application()->SetHost(previous_);
+}
+
 void TApplication::ProcessMessages() {
     Host()->ProcessMessages();
 }
@@ -143,7 +155,7 @@ bool TApplication::Protect(TObject* sender, const std::function<void()>& action)
 void TScreen::SetCursor(TCursor value) {
     if (value == cursor_) return;
     cursor_ = value;
-    Host()->SetCursor(cursor_, Cursors(cursor_));
+    Application()->Host()->SetCursor(cursor_, Cursors(cursor_));
 }
 
 HCURSOR TScreen::Cursors(int index) const {
@@ -156,7 +168,7 @@ void TScreen::SetCursors(int index, HCURSOR handle) {
         cursors_.erase(index);
     else
         cursors_[index] = handle;
-    if (index == cursor_) Host()->SetCursor(cursor_, Cursors(cursor_));
+    if (index == cursor_) Application()->Host()->SetCursor(cursor_, Cursors(cursor_));
 }
 
 bool TScreen::HasCursor(int index) const {
@@ -164,7 +176,7 @@ bool TScreen::HasCursor(int index) const {
 }
 
 HCURSOR LoadCursorResource(const std::string& name) {
-    return Host()->LoadCursorResource(name);
+    return Application()->Host()->LoadCursorResource(name);
 }
 
 TApplication* Application() {

@@ -44,6 +44,12 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& value);
 
+    // The host that shows the form and every control on it (Host()); nullptr, the start
+    // value, is the default null host. A change takes the form's controls from the old
+    // host to the new one. The caller keeps ownership; a host destroyed while it serves
+    // the form is forgotten (the form falls back to the null host).
+    void SetHost(THost* host) { SetTopLevelHost(host); }
+
     // Called each time the form goes from hidden to visible, after the host has been
     // told.
     const TNotifyEvent& OnShow() const { return onShow_; }
@@ -112,6 +118,30 @@ public:
     // Runs action and hands any exception it raises to HandleException, as a message
     // loop does with everything it dispatches. Returns whether action finished normally.
     bool Protect(TObject* sender, const std::function<void()>& action);
+
+    // The host of the application-wide services: message processing, exceptions, the
+    // screen's cursor and the timers; the default null host until one is set (nullptr
+    // selects it again). The caller keeps ownership and keeps host alive while it is
+    // set. Controls do not use it: they reach their form's host.
+    THost* Host() const;
+    void SetHost(THost* host) { host_ = host; }
+
+private:
+    friend class TApplicationHostScope;
+    THost* host_ = nullptr;
+};
+
+// Makes host the application's host for the lifetime of the scope, then restores the
+// previous one (a program's main, a test).
+class TApplicationHostScope {
+public:
+    explicit TApplicationHostScope(THost* host);
+    ~TApplicationHostScope();
+    TApplicationHostScope(const TApplicationHostScope&) = delete;
+    TApplicationHostScope& operator=(const TApplicationHostScope&) = delete;
+
+private:
+    THost* previous_;
 };
 
 // ===================================================================================

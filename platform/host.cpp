@@ -20,32 +20,10 @@ std::string ExceptionMessage(std::exception_ptr error) {
     }
 }
 
-namespace {
-
-THost* currentHost = nullptr;
-
-// The hosts that exist now with their serial numbers. Never freed, so that hosts and
-// controls destroyed at program exit can still look into it.
-std::map<const THost*, std::uint64_t>& LiveHosts() {
-    static auto* hosts = new std::map<const THost*, std::uint64_t>;
-    return *hosts;
-}
-
-std::uint64_t lastHostSerial = 0;
-
-} // namespace
-
-THost::THost() : serial_(++lastHostSerial) {
-    LiveHosts()[this] = serial_;
-}
-
 THost::~THost() {
-    LiveHosts().erase(this);
-}
-
-bool THost::Exists(const THost* host, std::uint64_t serial) {
-    const auto it = LiveHosts().find(host);
-    return it != LiveHosts().end() && it->second == serial;
+    const std::set<TControl*> served = std::move(served_);
+    for (TControl* top : served)
+        top->ForgetHost(this);
 }
 
 TNullHost* DefaultNullHost() {
@@ -53,22 +31,14 @@ TNullHost* DefaultNullHost() {
     return &host;
 }
 
-THost* Host() {
-    return currentHost ? currentHost : DefaultNullHost();
-}
-
-void SetHost(THost* host) {
-    currentHost = host;
-}
-
 // --- messages ------------------------------------------------------------------------
 
 void TNullHost::ProcessMessages() {
-    ++processMessagesCount_;
+    ++r_.processMessagesCount_;
     ShowWaitingPictures();
-    if (onProcessMessages_) {
+    if (r_.onProcessMessages_) {
         // A copy, so that the handler may replace itself.
-        const auto handler = onProcessMessages_;
+        const auto handler = r_.onProcessMessages_;
         handler();
     }
 }
@@ -76,47 +46,47 @@ void TNullHost::ProcessMessages() {
 // --- exceptions ----------------------------------------------------------------------
 
 void TNullHost::HandleException(TObject* sender, std::exception_ptr error) {
-    if (exceptionMode_ == emRethrow) std::rethrow_exception(error);
-    exceptionMessages_.push_back(ExceptionMessage(error));
-    lastExceptionSender_ = sender;
+    if (r_.exceptionMode_ == emRethrow) std::rethrow_exception(error);
+    r_.exceptionMessages_.push_back(ExceptionMessage(error));
+    r_.lastExceptionSender_ = sender;
 }
 
 void TNullHost::ClearExceptions() {
-    exceptionMessages_.clear();
-    lastExceptionSender_ = nullptr;
+    r_.exceptionMessages_.clear();
+    r_.lastExceptionSender_ = nullptr;
 }
 
 // --- cursors -------------------------------------------------------------------------
 
 void TNullHost::SetCursor(TCursor cursor, HCURSOR custom) {
-    cursor_ = cursor;
-    cursorHandle_ = custom;
-    ++setCursorCount_;
+    r_.cursor_ = cursor;
+    r_.cursorHandle_ = custom;
+    ++r_.setCursorCount_;
 }
 
 HCURSOR TNullHost::LoadCursorResource(const std::string& name) {
-    loadedCursorNames_.push_back(name);
+    r_.loadedCursorNames_.push_back(name);
     if (name.empty()) return 0;
-    auto [it, inserted] = cursorResources_.try_emplace(name, 0);
-    if (inserted) it->second = static_cast<HCURSOR>(cursorResources_.size());
+    auto [it, inserted] = r_.cursorResources_.try_emplace(name, 0);
+    if (inserted) it->second = static_cast<HCURSOR>(r_.cursorResources_.size());
     return it->second;
 }
 
 // --- timers --------------------------------------------------------------------------
 
 bool TNullHost::StartTimer(TTimer* timer, int intervalMs) {
-    if (!timersAvailable_ || timer == nullptr || intervalMs <= 0) return false;
-    timers_[timer] = intervalMs;
+    if (!r_.timersAvailable_ || timer == nullptr || intervalMs <= 0) return false;
+    r_.timers_[timer] = intervalMs;
     return true;
 }
 
 void TNullHost::StopTimer(TTimer* timer) {
-    timers_.erase(timer);
+    r_.timers_.erase(timer);
 }
 
 int TNullHost::TimerInterval(const TTimer* timer) const {
-    const auto it = timers_.find(timer);
-    return it == timers_.end() ? 0 : it->second;
+    const auto it = r_.timers_.find(timer);
+    return it == r_.timers_.end() ? 0 : it->second;
 }
 
 bool TNullHost::FireTimer(TTimer* timer) {
@@ -127,8 +97,8 @@ bool TNullHost::FireTimer(TTimer* timer) {
 
 int TNullHost::FireAllTimers() {
     std::vector<TTimer*> round;
-    round.reserve(timers_.size());
-    for (const auto& entry : timers_)
+    round.reserve(r_.timers_.size());
+    for (const auto& entry : r_.timers_)
         round.push_back(const_cast<TTimer*>(entry.first));
     int fired = 0;
     // A tick may stop or destroy other timers: each one is looked up again first.
@@ -140,21 +110,21 @@ int TNullHost::FireAllTimers() {
 // --- windows and surfaces ------------------------------------------------------------
 
 HWND TNullHost::CreateWindowHandle(TWinControl* control) {
-    if (!windowsAvailable_ || control == nullptr) return 0;
-    const HWND handle = nextHandle_++;
-    windows_[control] = handle;
+    if (!r_.windowsAvailable_ || control == nullptr) return 0;
+    const HWND handle = r_.nextHandle_++;
+    r_.windows_[control] = handle;
     return handle;
 }
 
 void TNullHost::DestroyWindowHandle(TWinControl* control, HWND) {
-    windows_.erase(control);
+    r_.windows_.erase(control);
 }
 
 void TNullHost::InvalidateControl(TControl* control) {
     if (control == nullptr) return;
     // A control still waiting in the round being painted gets that repaint.
-    if (repaintRound_ != nullptr && repaintRound_->count(control) != 0) return;
-    pending_.insert(control);
+    if (r_.repaintRound_ != nullptr && r_.repaintRound_->count(control) != 0) return;
+    r_.pending_.insert(control);
 }
 
 namespace {
@@ -175,14 +145,14 @@ int TNullHost::RunPendingRepaints() {
     // their children, as under a window system, so that a transparent child finds the
     // new picture behind it.
     std::set<TControl*, std::less<>> round;
-    round.swap(pending_);
+    round.swap(r_.pending_);
     std::vector<std::pair<int, TControl*>> order;
     order.reserve(round.size());
     for (TControl* control : round)
         order.emplace_back(ParentDepth(control), control);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    repaintRound_ = &round;
+    r_.repaintRound_ = &round;
     int repainted = 0;
     try {
         for (const auto& entry : order) {
@@ -192,57 +162,57 @@ int TNullHost::RunPendingRepaints() {
             ++repainted;
         }
     } catch (...) {
-        pending_.insert(round.begin(), round.end());
-        repaintRound_ = nullptr;
+        r_.pending_.insert(round.begin(), round.end());
+        r_.repaintRound_ = nullptr;
         throw;
     }
-    repaintRound_ = nullptr;
+    r_.repaintRound_ = nullptr;
     ShowWaitingPictures();
     return repainted;
 }
 
 void TNullHost::PresentControl(TControl* control) {
-    ++presentCounts_[control];
-    waiting_.insert(control);
+    ++r_.presentCounts_[control];
+    r_.waiting_.insert(control);
 }
 
 void TNullHost::ShowWaitingPictures() {
-    for (const TControl* control : waiting_)
-        ++showCounts_[control];
-    waiting_.clear();
+    for (const TControl* control : r_.waiting_)
+        ++r_.showCounts_[control];
+    r_.waiting_.clear();
 }
 
 int TNullHost::PresentCount(const TControl* control) const {
-    const auto it = presentCounts_.find(control);
-    return it == presentCounts_.end() ? 0 : it->second;
+    const auto it = r_.presentCounts_.find(control);
+    return it == r_.presentCounts_.end() ? 0 : it->second;
 }
 
 int TNullHost::ShowCount(const TControl* control) const {
-    const auto it = showCounts_.find(control);
-    return it == showCounts_.end() ? 0 : it->second;
+    const auto it = r_.showCounts_.find(control);
+    return it == r_.showCounts_.end() ? 0 : it->second;
 }
 
 int TNullHost::ChangeCount(const TControl* control) const {
-    const auto it = changeCounts_.find(control);
-    return it == changeCounts_.end() ? 0 : it->second;
+    const auto it = r_.changeCounts_.find(control);
+    return it == r_.changeCounts_.end() ? 0 : it->second;
 }
 
 void TNullHost::ControlDestroyed(TControl* control) {
-    pending_.erase(control);
-    if (repaintRound_) repaintRound_->erase(control);
-    presentCounts_.erase(control);
-    showCounts_.erase(control);
-    waiting_.erase(control);
-    changeCounts_.erase(control);
-    if (lastExceptionSender_ == control) lastExceptionSender_ = nullptr;
-    if (lastPopupControl_ == control) lastPopupControl_ = nullptr;
-    if (lastFocused_ == control) lastFocused_ = nullptr;
+    r_.pending_.erase(control);
+    if (r_.repaintRound_) r_.repaintRound_->erase(control);
+    r_.presentCounts_.erase(control);
+    r_.showCounts_.erase(control);
+    r_.waiting_.erase(control);
+    r_.changeCounts_.erase(control);
+    if (r_.lastExceptionSender_ == control) r_.lastExceptionSender_ = nullptr;
+    if (r_.lastPopupControl_ == control) r_.lastPopupControl_ = nullptr;
+    if (r_.lastFocused_ == control) r_.lastFocused_ = nullptr;
 }
 
 void TNullHost::ControlWithdrawn(TControl* control) {
-    pending_.erase(control);
-    waiting_.erase(control);
-    if (repaintRound_) repaintRound_->erase(control);
+    r_.pending_.erase(control);
+    r_.waiting_.erase(control);
+    if (r_.repaintRound_) r_.repaintRound_->erase(control);
 }
 
 // --- input: the defaults of every host ----------------------------------------------
@@ -258,19 +228,19 @@ TPoint THost::MousePosition(const TControl*) {
 // --- input: the null host's records ---------------------------------------------------
 
 void TNullHost::ShowPopupMenu(TPopupMenu* menu, TControl* control, int x, int y) {
-    ++popupCount_;
-    lastPopupMenu_ = menu;
-    lastPopupControl_ = control;
-    lastPopupPoint_ = {x, y};
+    ++r_.popupCount_;
+    r_.lastPopupMenu_ = menu;
+    r_.lastPopupControl_ = control;
+    r_.lastPopupPoint_ = {x, y};
 }
 
 void TNullHost::FocusControl(TWinControl* control) {
-    ++focusCount_;
-    lastFocused_ = control;
+    ++r_.focusCount_;
+    r_.lastFocused_ = control;
 }
 
 TPoint TNullHost::MousePosition(const TControl*) {
-    return mousePosition_;
+    return r_.mousePosition_;
 }
 
 } // namespace vcl

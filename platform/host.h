@@ -2,9 +2,14 @@
 // The host: what the window system provides to the platform layer.
 //
 // The controls, the application object, the screen and the timers never talk to a
-// window system directly; they call the current host. The Qt host shows surfaces in
-// widgets; the null host (the default) has no window system at all and records what it
-// is asked to do, so that tests and headless rendering can run and check it.
+// window system directly; they call a host. A form is shown by the host it is given
+// (TForm::SetHost), and every control on it reaches that host through its parents
+// (TControl::Host); a control on no form reaches the default null host. The
+// application-wide services (message processing, exceptions, the cursor, the timers)
+// go to the application's host (TApplication::SetHost), the default null host unless
+// one is set. The Qt host shows surfaces in widgets; the null host has no window system
+// at all and records what it is asked to do, so that tests and headless rendering can
+// run and check it.
 //
 // Everything runs on the GUI thread; a host calls back into the library (Paint,
 // mouse messages, timer ticks) only on that thread and never from inside another
@@ -23,9 +28,11 @@
 //
 // Per-control records. A host may keep whatever it likes per control (pending
 // repaints, widgets, counters) but must drop all of it in ControlDestroyed and the
-// pending repaints in ControlWithdrawn. A control calls ControlDestroyed on every host
-// it has told about itself that still exists, not only on the current one, so a host
-// never holds a pointer to a destroyed control.
+// pending repaints in ControlWithdrawn. A control has one host at a time; when it comes
+// to another one (its form changes, or its form's host) the old host is told
+// ControlWithdrawn first, and its destruction reaches the host it has then, so a host
+// never holds a pointer to a control it can still be asked to paint. A host destroyed
+// before the forms it serves is forgotten by them: they fall back to the null host.
 
 #include "platform/controls.h"
 
@@ -51,17 +58,11 @@ std::string ExceptionMessage(std::exception_ptr error);
 
 class THost {
 public:
-    // Every host registers itself with a serial number of its own for as long as it
-    // exists, so that a control can tell whether a host it once talked to still does.
-    THost();
+    THost() = default;
+    // The forms this host serves forget it (and the windows it made for them).
     virtual ~THost();
     THost(const THost&) = delete;
     THost& operator=(const THost&) = delete;
-    // Numbers 1, 2, 3, ... in the order the hosts were created; never reused.
-    std::uint64_t Serial() const { return serial_; }
-    // Whether host exists and has that serial number (a later host at the address of a
-    // destroyed one has another number).
-    static bool Exists(const THost* host, std::uint64_t serial);
 
     // --- messages -----------------------------------------------------------------------
     // Handles the window messages waiting now (input, timer ticks, deferred repaints)
@@ -129,27 +130,10 @@ public:
     virtual TPoint MousePosition(const TControl* control);
 
 private:
-    std::uint64_t serial_;
-};
-
-// The current host; the default null host unless another one has been set.
-THost* Host();
-// Makes host the current host; nullptr selects the default null host again. The
-// caller keeps ownership and must keep host alive while it is current and while
-// windows or timers it started still exist.
-void SetHost(THost* host);
-
-// Makes a host current for the lifetime of the scope and then restores the previous
-// one.
-class TScopedHost {
-public:
-    explicit TScopedHost(THost* host) : previous_(Host()) { SetHost(host); }
-    ~TScopedHost() { SetHost(previous_); }
-    TScopedHost(const TScopedHost&) = delete;
-    TScopedHost& operator=(const TScopedHost&) = delete;
-
-private:
-    THost* previous_;
+    friend class TControl;
+    // The top-level controls (forms) whose trees this host shows (TControl's
+    // SetTopLevelHost keeps it).
+    std::set<TControl*> served_;
 };
 
 // No window system: nothing is shown and no message ever arrives by itself. Every
@@ -162,25 +146,29 @@ public:
         emRethrow, // rethrow the exception to the caller of HandleException
     };
 
+    // Forgets everything recorded and returns every setting to its start value, as a
+    // new null host has them (the default null host at the start of a test).
+    void Clear() { r_ = Records{}; }
+
     // --- messages -----------------------------------------------------------------------
     // Counts the call, shows the pictures handed over so far (ShowCount) and runs the
     // handler set with SetOnProcessMessages (which can play the part of user input
     // arriving in the middle of a long operation).
     void ProcessMessages() override;
-    int ProcessMessagesCount() const { return processMessagesCount_; }
+    int ProcessMessagesCount() const { return r_.processMessagesCount_; }
     void SetOnProcessMessages(std::function<void()> handler) {
-        onProcessMessages_ = std::move(handler);
+        r_.onProcessMessages_ = std::move(handler);
     }
 
     // --- exceptions ---------------------------------------------------------------------
     void HandleException(TObject* sender, std::exception_ptr error) override;
-    TExceptionMode ExceptionMode() const { return exceptionMode_; }
-    void SetExceptionMode(TExceptionMode value) { exceptionMode_ = value; }
+    TExceptionMode ExceptionMode() const { return r_.exceptionMode_; }
+    void SetExceptionMode(TExceptionMode value) { r_.exceptionMode_ = value; }
     // Messages of the exceptions kept, oldest first.
-    const std::vector<std::string>& ExceptionMessages() const { return exceptionMessages_; }
-    int ExceptionCount() const { return static_cast<int>(exceptionMessages_.size()); }
+    const std::vector<std::string>& ExceptionMessages() const { return r_.exceptionMessages_; }
+    int ExceptionCount() const { return static_cast<int>(r_.exceptionMessages_.size()); }
     // The sender of the last exception kept (nullptr when none).
-    TObject* LastExceptionSender() const { return lastExceptionSender_; }
+    TObject* LastExceptionSender() const { return r_.lastExceptionSender_; }
     void ClearExceptions();
 
     // --- cursors ------------------------------------------------------------------------
@@ -190,21 +178,21 @@ public:
     // empty name gives 0.
     HCURSOR LoadCursorResource(const std::string& name) override;
     void ControlCursorChanged(TControl*) override {}
-    TCursor Cursor() const { return cursor_; }             // crDefault at first
-    HCURSOR CursorHandle() const { return cursorHandle_; } // 0 at first
-    int SetCursorCount() const { return setCursorCount_; }
+    TCursor Cursor() const { return r_.cursor_; }             // crDefault at first
+    HCURSOR CursorHandle() const { return r_.cursorHandle_; } // 0 at first
+    int SetCursorCount() const { return r_.setCursorCount_; }
     // The resource names asked for, in order (repeats included).
-    const std::vector<std::string>& LoadedCursorNames() const { return loadedCursorNames_; }
+    const std::vector<std::string>& LoadedCursorNames() const { return r_.loadedCursorNames_; }
 
     // --- timers -------------------------------------------------------------------------
     bool StartTimer(TTimer* timer, int intervalMs) override;
     void StopTimer(TTimer* timer) override;
     // While false, StartTimer fails (a system out of timers). Default true.
-    void SetTimersAvailable(bool value) { timersAvailable_ = value; }
-    bool TimerRunning(const TTimer* timer) const { return timers_.count(timer) != 0; }
+    void SetTimersAvailable(bool value) { r_.timersAvailable_ = value; }
+    bool TimerRunning(const TTimer* timer) const { return r_.timers_.count(timer) != 0; }
     // The interval of a running timer, 0 for one that is not running.
     int TimerInterval(const TTimer* timer) const;
-    int RunningTimerCount() const { return static_cast<int>(timers_.size()); }
+    int RunningTimerCount() const { return static_cast<int>(r_.timers_.size()); }
     // Delivers one tick to timer if it is running; returns whether it was.
     bool FireTimer(TTimer* timer);
     // Delivers one tick to every timer running now (a timer stopped by an earlier tick
@@ -215,12 +203,12 @@ public:
     // Hands out handles 1, 2, 3, ...; while SetWindowsAvailable(false) it refuses.
     HWND CreateWindowHandle(TWinControl* control) override;
     void DestroyWindowHandle(TWinControl* control, HWND handle) override;
-    void SetWindowsAvailable(bool value) { windowsAvailable_ = value; }
-    int WindowCount() const { return static_cast<int>(windows_.size()); }
+    void SetWindowsAvailable(bool value) { r_.windowsAvailable_ = value; }
+    int WindowCount() const { return static_cast<int>(r_.windows_.size()); }
 
     void InvalidateControl(TControl* control) override;
-    bool RepaintPending(const TControl* control) const { return pending_.count(control) != 0; }
-    int PendingRepaintCount() const { return static_cast<int>(pending_.size()); }
+    bool RepaintPending(const TControl* control) const { return r_.pending_.count(control) != 0; }
+    int PendingRepaintCount() const { return static_cast<int>(r_.pending_.size()); }
     // Repaints every control invalidated so far (once each, parents before their
     // children), as a window system would at its next paint; returns how many were
     // repainted. A control invalidated during this round waits for the next call,
@@ -235,8 +223,8 @@ public:
     void PresentControl(TControl* control) override;
     int PresentCount(const TControl* control) const;
     int ShowCount(const TControl* control) const;
-    bool PictureWaiting(const TControl* control) const { return waiting_.count(control) != 0; }
-    void ControlChanged(TControl* control) override { ++changeCounts_[control]; }
+    bool PictureWaiting(const TControl* control) const { return r_.waiting_.count(control) != 0; }
+    void ControlChanged(TControl* control) override { ++r_.changeCounts_[control]; }
     int ChangeCount(const TControl* control) const;
     void ControlDestroyed(TControl* control) override;
     // Drops the pending repaint of control; the counters stay.
@@ -245,58 +233,63 @@ public:
     // --- input --------------------------------------------------------------------------
     // Records the menu shown (tests pick an item with TMenuItem::Click).
     void ShowPopupMenu(TPopupMenu* menu, TControl* control, int x, int y) override;
-    int PopupCount() const { return popupCount_; }
-    TPopupMenu* LastPopupMenu() const { return lastPopupMenu_; }
-    TControl* LastPopupControl() const { return lastPopupControl_; }
-    TPoint LastPopupPoint() const { return lastPopupPoint_; }
+    int PopupCount() const { return r_.popupCount_; }
+    TPopupMenu* LastPopupMenu() const { return r_.lastPopupMenu_; }
+    TControl* LastPopupControl() const { return r_.lastPopupControl_; }
+    TPoint LastPopupPoint() const { return r_.lastPopupPoint_; }
     // Records the control that got the keyboard focus.
     void FocusControl(TWinControl* control) override;
-    TWinControl* LastFocusedControl() const { return lastFocused_; }
-    int FocusCount() const { return focusCount_; }
+    TWinControl* LastFocusedControl() const { return r_.lastFocused_; }
+    int FocusCount() const { return r_.focusCount_; }
     // The mouse position set with SetMousePosition, the same for every control
     // ((0, 0) at first).
     TPoint MousePosition(const TControl* control) override;
-    void SetMousePosition(int x, int y) { mousePosition_ = {x, y}; }
+    void SetMousePosition(int x, int y) { r_.mousePosition_ = {x, y}; }
 
 private:
-    int processMessagesCount_ = 0;
-    std::function<void()> onProcessMessages_;
+    // Everything recorded and set, in one value so that Clear can start afresh.
+    struct Records {
+        int processMessagesCount_ = 0;
+        std::function<void()> onProcessMessages_;
 
-    TExceptionMode exceptionMode_ = emKeep;
-    std::vector<std::string> exceptionMessages_;
-    TObject* lastExceptionSender_ = nullptr;
+        TExceptionMode exceptionMode_ = emKeep;
+        std::vector<std::string> exceptionMessages_;
+        TObject* lastExceptionSender_ = nullptr;
 
-    TCursor cursor_ = crDefault;
-    HCURSOR cursorHandle_ = 0;
-    int setCursorCount_ = 0;
-    std::vector<std::string> loadedCursorNames_;
-    std::map<std::string, HCURSOR> cursorResources_;
+        TCursor cursor_ = crDefault;
+        HCURSOR cursorHandle_ = 0;
+        int setCursorCount_ = 0;
+        std::vector<std::string> loadedCursorNames_;
+        std::map<std::string, HCURSOR> cursorResources_;
 
-    bool timersAvailable_ = true;
-    std::map<const TTimer*, int> timers_;
+        bool timersAvailable_ = true;
+        std::map<const TTimer*, int> timers_;
 
-    bool windowsAvailable_ = true;
-    HWND nextHandle_ = 1;
-    std::map<const TWinControl*, HWND> windows_;
-    std::set<TControl*, std::less<>> pending_;
-    std::set<TControl*, std::less<>>* repaintRound_ = nullptr;
-    std::map<const TControl*, int> presentCounts_;
-    std::map<const TControl*, int> showCounts_;
-    std::set<const TControl*> waiting_;
-    std::map<const TControl*, int> changeCounts_;
+        bool windowsAvailable_ = true;
+        HWND nextHandle_ = 1;
+        std::map<const TWinControl*, HWND> windows_;
+        std::set<TControl*, std::less<>> pending_;
+        std::set<TControl*, std::less<>>* repaintRound_ = nullptr;
+        std::map<const TControl*, int> presentCounts_;
+        std::map<const TControl*, int> showCounts_;
+        std::set<const TControl*> waiting_;
+        std::map<const TControl*, int> changeCounts_;
 
-    int popupCount_ = 0;
-    TPopupMenu* lastPopupMenu_ = nullptr;
-    TControl* lastPopupControl_ = nullptr;
-    TPoint lastPopupPoint_{0, 0};
-    TWinControl* lastFocused_ = nullptr;
-    int focusCount_ = 0;
-    TPoint mousePosition_{0, 0};
+        int popupCount_ = 0;
+        TPopupMenu* lastPopupMenu_ = nullptr;
+        TControl* lastPopupControl_ = nullptr;
+        TPoint lastPopupPoint_{0, 0};
+        TWinControl* lastFocused_ = nullptr;
+        int focusCount_ = 0;
+        TPoint mousePosition_{0, 0};
+    };
+    Records r_;
     // Shows the pictures waiting.
     void ShowWaitingPictures();
 };
 
-// The null host that is current when no other host has been set.
+// The null host of every control on no form, of forms without a host of their own and
+// of the application while it has none.
 TNullHost* DefaultNullHost();
 
 } // namespace vcl

@@ -40,7 +40,7 @@ void TTimer::Stop() {
 void TTimer::UpdateTimer() {
     Stop();
     if (!enabled_ || interval_ <= 0 || !onTimer_) return;
-    THost* host = Host();
+    THost* host = Application()->Host();
     if (!host->StartTimer(this, interval_)) {
         // A timer that says it is enabled but never ticks would hide the failure.
         enabled_ = false;

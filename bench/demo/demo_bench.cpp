@@ -44,7 +44,7 @@ struct DemoWindow {
         if (show) form->ShowPainted();
     }
     vcl::TQtHost host;
-    vcl::TScopedHost scope{&host};
+    vcl::TApplicationHostScope scope{&host};
     std::unique_ptr<vcl::TComponent> owner = std::make_unique<vcl::TComponent>(nullptr);
     demo::TForm1* form = nullptr;
 };
@@ -54,7 +54,7 @@ struct DemoWindow {
 void BM_StartupToFirstPaintedWindow(benchmark::State& state) {
     App();
     vcl::TQtHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     for (auto _ : state) {
         auto owner = std::make_unique<vcl::TComponent>(nullptr);
         auto* form = new demo::TForm1(owner.get(), &host);

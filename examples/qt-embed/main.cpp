@@ -17,11 +17,12 @@ int main(int argc, char** argv) {
     if (picture) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vcl::InstallFontSubstitutions();
-    vcl::TQtHost host; // shows the controls of every form in Qt widgets
-    vcl::TScopedHost useHost(&host);
+    vcl::TQtHost host;                         // shows the controls of its forms in Qt widgets
+    vcl::TApplicationHostScope useHost(&host); // messages, exceptions, cursor, timers
 
-    // The form owns the controls created with it as their owner.
+    // The form owns the controls created with it as their owner; the host shows it.
     vcl::TForm form(nullptr);
+    form.SetHost(&host);
     form.SetCaption("Contour plot in a Qt window");
     form.SetClientSize(500, 300);
     auto* legend = new kvt::TColorScale(&form);

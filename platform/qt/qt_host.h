@@ -15,8 +15,9 @@
 // the user reaches the form through SetClientSize, and the form lays out its aligned
 // children, as it does headless.
 //
-// The host needs a QApplication; make it current with SetHost (or TScopedHost) before
-// the controls are created and keep it alive while they exist.
+// The host needs a QApplication. Give it to the forms it shows (TForm::SetHost) and to
+// the application for messages, exceptions, the cursor and timers (TApplication::SetHost,
+// or a TApplicationHostScope), and keep it alive while they use it.
 
 #include "platform/host.h"
 

@@ -5,6 +5,7 @@
 
 #include "components/chart/KVT_contourplot.h"
 #include "platform/host.h"
+#include "tests/support/host_support.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,7 @@ struct Plot {
 // finds the data clean, but the outer pass, which works on the range it started with,
 // must not then count its older data as clean.
 TEST(ContourPassChanges, RangeChangedByAHandlerIsEstimatedAfterANestedRendering) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     Plot p(200, 10);
     int messages = 0;
     vcl::TBitmap copy(81, 81);
@@ -80,8 +80,7 @@ TEST(ContourPassChanges, RangeChangedByAHandlerIsEstimatedAfterANestedRendering)
 
 // The same for a handler that marks the data dirty through the chart's own flag.
 TEST(ContourPassChanges, DataMarkedDirtyByAHandlerLeadsToAFreshPass) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    test_support::FreshNullHost();
     Plot p(50, 10);
     int estimates = 0;
     double shift = 0;
@@ -113,8 +112,7 @@ TEST(ContourPassChanges, DataMarkedDirtyByAHandlerLeadsToAFreshPass) {
 // 64 bits. The rectangles then lie far outside the bitmap and nothing of them is drawn;
 // the margins come back before the next pass, which draws the mask as always.
 TEST(ContourPassChanges, MarginsNearIntMinDuringThePassShiftNoMaskOutOfRange) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     Plot p(5, 5);
     p.onPivot = [](double, double, int i, int j, std::uint8_t& m) {
         if (i == 3 && j == 3) m = 3;
@@ -328,8 +326,7 @@ TEST(ContourThreads, EveryThreadCountGivesThePicturesAndEventsOfOne) {
             std::vector<PassOutcome> outcomes;
             std::vector<int> calls;
             for (int threads : {1, 2, 8, 0}) {
-                vcl::TNullHost host;
-                vcl::TScopedHost scoped(&host);
+                vcl::TNullHost& host = test_support::FreshNullHost();
                 BigPlot p(static_cast<TContourPlotMode>(mode), 401, 120);
                 std::atomic<int> columnCalls{0};
                 p.plot->SetOnEstimateZColumn([&](vcl::TObject*, double x, int i, const double* ys,
@@ -404,8 +401,7 @@ TEST(ContourThreads, ProgressInColumnOrderAfterTheColumnsBeforeIt) {
 TEST(ContourThreads, ExceptionOnAWorkerEndsThePassAsOnOneThread) {
     std::vector<std::vector<int>> progress;
     for (int threads : {1, 2, 8}) {
-        vcl::TNullHost host;
-        vcl::TScopedHost scoped(&host);
+        vcl::TNullHost& host = test_support::FreshNullHost();
         BigPlot p(cpmColorSurface, 600, 40);
         p.plot->SetEstimationThreads(threads);
         std::atomic<bool> fail{true};

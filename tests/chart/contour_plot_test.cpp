@@ -3,8 +3,11 @@
 // worked out from the rules by hand.
 
 #include "components/chart/KVT_contourplot.h"
+#include "components/indicators/KVT_ProgBar.h"
+#include "platform/forms.h"
 #include "platform/host.h"
 #include "tests/support/const_access.h"
+#include "tests/support/host_support.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
@@ -473,8 +476,7 @@ TEST(ContourPipeline, RenderDataFramesTheAreaAtAnyOriginWithoutOverflow) {
 // Painting hands the picture over once at its end; composing it tells the host
 // nothing, so many paints in one message are shown once.
 TEST(ContourPipeline, APaintHandsItsPictureOverOnce) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     SmallPlot p;
     p.f = [](double x, double) { return x / 4 - 1; };
     p.Render();
@@ -485,13 +487,41 @@ TEST(ContourPipeline, APaintHandsItsPictureOverOnce) {
     EXPECT_EQ(host.PresentCount(p.plot.get()), before + 2);
 }
 
+// The demo's arrangement: the plot reports its progress to a bar on the same form,
+// which paints at every report. The host shows the bar's last picture once each time
+// the messages are handled, however many pictures the bar handed over in between.
+TEST(ContourPipeline, ProgressBarPicturesAreShownOncePerMessageRound) {
+    vcl::TNullHost shown;
+    vcl::TApplicationHostScope scope(&shown);
+    vcl::TForm form(nullptr);
+    form.SetHost(&shown);
+    SmallPlot p(401, 9);
+    p.plot->SetParent(&form);
+    p.f = [](double x, double) { return x / 4 - 1; };
+    TProgBar bar(nullptr);
+    bar.SetParent(&form);
+    bar.SetBounds(0, 0, 100, 10);
+    int reports = 0;
+    p.plot->SetOnProgress([&](vcl::TObject*, int percent) {
+        ++reports;
+        bar.SetValue(percent);
+    });
+    const int processed = shown.ProcessMessagesCount();
+    p.Render();
+    const int rounds = shown.ProcessMessagesCount() - processed;
+    ASSERT_GT(rounds, 0);
+    EXPECT_GT(reports, rounds);
+    EXPECT_GT(shown.PresentCount(&bar), rounds); // many pictures handed over
+    EXPECT_LE(shown.ShowCount(&bar), rounds);    // but shown once a round at most
+    EXPECT_GT(shown.ShowCount(&bar), 0);
+}
+
 // ===================================================================================
 // Bad input
 // ===================================================================================
 
 TEST(ContourBadInput, ThrowingCallbackKeepsTheDataDirtyAndReachesTheApplication) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     SmallPlot p(4, 4);
     bool fail = true;
     p.f = [&](double, double) -> double {
@@ -550,8 +580,7 @@ TEST(ContourBadInput, IsoDistanceZeroNegativeOrTinyDrawsBoundedDots) {
 }
 
 TEST(ContourBadInput, ReentrantGridChangeWaitsForTheEndOfThePass) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     SmallPlot p(200, 10);
     int messages = 0;
     host.SetOnProcessMessages([&] {
@@ -573,8 +602,7 @@ TEST(ContourBadInput, ReentrantGridChangeWaitsForTheEndOfThePass) {
 }
 
 TEST(ContourBadInput, MatrixResizedByAHandlerMidPassIsNeverOverrun) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    test_support::FreshNullHost();
     SmallPlot p(300, 300);
     p.plot->SetOnProgress([&](vcl::TObject*, int percent) {
         if (percent == 50) p.plot->ZMatrix()->SetSize(3, 3);

@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/host.h"
 #include "platform/menus.h"
+#include "tests/support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,7 @@ using namespace vcl;
 template <typename Component>
 class PublishedInputTest : public ::testing::Test {
 protected:
-    TNullHost host;
-    TScopedHost scope{&host};
+    TNullHost& host = test_support::FreshNullHost();
     std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
     TForm* form = nullptr;
     Component* component = nullptr;

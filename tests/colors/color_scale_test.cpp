@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/sysutils.h"
 #include "tests/support/const_access.h"
+#include "tests/support/host_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -99,8 +100,7 @@ TEST(LegendProperties, NewLegendHasItsAxisAlongTheBar) {
 // into it first, and places it on every SetBounds: none of that reaches the host, which
 // shows no window of the scale's. Only the legend itself is presented.
 TEST(LegendProperties, EmbeddedScaleCausesNoHostTraffic) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TColorScale legend(nullptr);
     auto* scale = dynamic_cast<vcl::TControl*>(legend.FindComponent("ColorScale"));
     ASSERT_NE(scale, nullptr);
@@ -128,8 +128,7 @@ TEST(LegendProperties, EmbeddedScaleCausesNoHostTraffic) {
 // A resized legend asks for a repaint, as a window system would after a resize, so its
 // grown surface does not keep blank rows; moving it alone does not.
 TEST(LegendProperties, ResizeAsksTheHostForARepaint) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TColorScale legend(nullptr);
     legend.SetBounds(0, 0, 120, 40);
     host.RunPendingRepaints();

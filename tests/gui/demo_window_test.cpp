@@ -92,7 +92,7 @@ class DemoWindowTest : public QObject {
 
 private:
     std::unique_ptr<TQtHost> host;
-    std::unique_ptr<TScopedHost> scope;
+    std::unique_ptr<TApplicationHostScope> scope;
     std::unique_ptr<TComponent> owner;
     demo::TForm1* form = nullptr;
 
@@ -192,7 +192,7 @@ private slots:
     void init() {
         host = std::make_unique<TQtHost>();
         host->SetExceptionDisplay(TQtHost::edQuiet);
-        scope = std::make_unique<TScopedHost>(host.get());
+        scope = std::make_unique<TApplicationHostScope>(host.get());
         owner = std::make_unique<TComponent>(nullptr);
         form = new demo::TForm1(owner.get(), host.get());
         form->ShowPainted();

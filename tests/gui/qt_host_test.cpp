@@ -80,7 +80,7 @@ class QtHostTest : public QObject {
 
 private:
     std::unique_ptr<TQtHost> host;
-    std::unique_ptr<TScopedHost> scope;
+    std::unique_ptr<TApplicationHostScope> scope;
     std::unique_ptr<TComponent> owner;
     TForm* form = nullptr;
     TPanel* panel = nullptr;
@@ -97,9 +97,10 @@ private slots:
     void init() {
         host = std::make_unique<TQtHost>();
         host->SetExceptionDisplay(TQtHost::edQuiet);
-        scope = std::make_unique<TScopedHost>(host.get());
+        scope = std::make_unique<TApplicationHostScope>(host.get());
         owner = std::make_unique<TComponent>(nullptr);
         form = new TForm(owner.get());
+        form->SetHost(host.get());
         form->SetBounds(0, 0, 318, 245); // client 300 x 200
         form->Constraints()->SetMinWidth(218);
         form->Constraints()->SetMinHeight(145);

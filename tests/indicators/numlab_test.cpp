@@ -5,6 +5,7 @@
 #include "components/indicators/KVT_NumLab.h"
 
 #include "platform/host.h"
+#include "tests/support/host_support.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +148,7 @@ struct EqualWriteCase {
 class NumLabEqualWrite : public testing::TestWithParam<EqualWriteCase> {};
 
 TEST_P(NumLabEqualWrite, DoesNotRepaint) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TNumLab label(nullptr);
     label.Paint();
     const int before = host.PresentCount(&label);
@@ -176,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NumLabProperties, ChangedValuesRepaintAtOnce) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TNumLab label(nullptr);
     int count = host.PresentCount(&label);
     for (const auto& write : std::vector<std::function<void()>>{
@@ -195,8 +194,7 @@ TEST(NumLabProperties, ChangedValuesRepaintAtOnce) {
 }
 
 TEST(NumLabProperties, BecomingTransparentRepaintsLaterAndEnabledAtOnce) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TNumLab label(nullptr);
     label.Paint();
     const int before = host.PresentCount(&label);
@@ -220,8 +218,7 @@ TEST(NumLabProperties, BecomingTransparentRepaintsLaterAndEnabledAtOnce) {
 }
 
 TEST(NumLabProperties, PaintsOnlyWhenVisibleOrDesigned) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     vcl::TComponent form(nullptr);
     auto* label = new TNumLab(&form);
     label->SetVisible(false);
@@ -538,8 +535,7 @@ public:
 };
 
 TEST(NumLabPaint, TransparentLabelShowsItsParentOutsideTextsAndField) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TPatterned parent(nullptr);
     parent.SetBounds(0, 0, 200, 40);
     parent.Paint();

@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/host.h"
 #include "platform/timers.h"
+#include "tests/support/host_support.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
@@ -266,8 +267,7 @@ struct RepaintCase {
 class ProgBarRepaint : public testing::TestWithParam<RepaintCase> {};
 
 TEST_P(ProgBarRepaint, OnAnEqualValue) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TProgBar bar(nullptr);
     const int before = host.PresentCount(&bar);
     GetParam().write(bar);
@@ -292,8 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgBarProperties, NewValuesRepaint) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TProgBar bar(nullptr);
     int count = host.PresentCount(&bar);
     for (const auto& write : std::vector<std::function<void()>>{
@@ -308,8 +307,7 @@ TEST(ProgBarProperties, NewValuesRepaint) {
 }
 
 TEST(ProgBarProperties, InvisibleBarDoesNotPaint) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TProgBar bar(nullptr);
     bar.SetVisible(false);
     const int before = host.PresentCount(&bar);
@@ -318,8 +316,7 @@ TEST(ProgBarProperties, InvisibleBarDoesNotPaint) {
 }
 
 TEST(ProgBarProperties, DesignedBarPaintsAlsoWhenInvisible) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     vcl::TComponent form(nullptr);
     form.SetDesigning(true);
     auto* bar = new TProgBar(&form);
@@ -848,8 +845,7 @@ TEST(ProgBarPicture, IsStretchedIntoTheInnerArea) {
 }
 
 TEST(ProgBarPicture, FileThatCannotBeLoadedIsIgnored) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     auto bar = MakeBar(12, 10);
     bar->SetBackGroundImg(KVT_TEST_DATA "/images/rgb.bmp");
     for (const char* bad : {"/images/garbage.bin", "/images/truncated.png", "/images/empty.png",
@@ -903,7 +899,7 @@ private:
 
 TEST(ProgBarTimer, FirstIncrementAfterStartIntervalThenEveryRepeatInterval) {
     ClockHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     TProgBar bar(nullptr);
     bar.SetValue(95);
     std::vector<long> ticks;
@@ -933,8 +929,11 @@ TEST(ProgBarTimer, FirstIncrementAfterStartIntervalThenEveryRepeatInterval) {
 
 TEST(ProgBarTimer, TickAddsTheStepAndRepaints) {
     ClockHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host); // the timers
+    vcl::TForm form(nullptr);
+    form.SetHost(&host); // the pictures
     TProgBar bar(nullptr);
+    bar.SetParent(&form);
     bar.SetAutoIncStep(-0.25);
     bar.SetStartInterval(10);
     bar.SetAutoInc(true);
@@ -946,7 +945,7 @@ TEST(ProgBarTimer, TickAddsTheStepAndRepaints) {
 
 TEST(ProgBarTimer, IntervalAndHandlerChangesRestartTheTimerInTheirPhase) {
     ClockHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     TProgBar bar(nullptr);
     // Without AutoInc nothing runs.
     bar.SetRepeatInterval(300);
@@ -979,7 +978,7 @@ TEST(ProgBarTimer, IntervalAndHandlerChangesRestartTheTimerInTheirPhase) {
 
 TEST(ProgBarTimer, DesignModeStartsNothing) {
     ClockHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     vcl::TComponent form(nullptr);
     form.SetDesigning(true);
     auto* bar = new TProgBar(&form);
@@ -994,7 +993,7 @@ TEST(ProgBarTimer, DesignModeStartsNothing) {
 
 TEST(ProgBarTimer, NoTimerAvailableRaisesTheBarsError) {
     ClockHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     host.SetTimersAvailable(false);
     TProgBar bar(nullptr);
     bar.SetName("ProgBar1");
@@ -1017,7 +1016,7 @@ TEST(ProgBarTimer, NoTimerAvailableRaisesTheBarsError) {
 
 TEST(ProgBarTimer, FailureOnPhaseSwitchGoesToTheApplicationsHandler) {
     ClockHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     TProgBar bar(nullptr);
     bar.SetName("ProgBar1");
     bar.SetStartInterval(20);
@@ -1032,7 +1031,7 @@ TEST(ProgBarTimer, FailureOnPhaseSwitchGoesToTheApplicationsHandler) {
 
 TEST(ProgBarTimer, HandlerExceptionDoesNotLeaveTheTick) {
     ClockHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     TProgBar bar(nullptr);
     bar.SetStartInterval(20);
     bar.SetRepeatInterval(20);
@@ -1046,7 +1045,7 @@ TEST(ProgBarTimer, HandlerExceptionDoesNotLeaveTheTick) {
 
 TEST(ProgBarTimer, DestroyingTheBarEndsTheTimer) {
     ClockHost host;
-    vcl::TScopedHost scope(&host);
+    vcl::TApplicationHostScope scope(&host);
     {
         TProgBar bar(nullptr);
         bar.SetAutoInc(true);

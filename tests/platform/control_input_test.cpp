@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "platform/host.h"
 #include "platform/menus.h"
+#include "tests/support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ using namespace vcl;
 
 class ControlInputTest : public ::testing::Test {
 protected:
-    TNullHost host;
-    TScopedHost scope{&host};
+    TNullHost& host = test_support::FreshNullHost();
     std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
 
     TForm* NewForm(int clientWidth = 400, int clientHeight = 300) {

@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 #include "platform/host.h"
+#include "tests/support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ using namespace vcl;
 // Every test runs against a fresh null host, so nothing leaks between tests.
 class ControlsTest : public ::testing::Test {
 protected:
-    TNullHost host;
-    TScopedHost scope{&host};
+    TNullHost& host = test_support::FreshNullHost();
 };
 
 // A windowed control that fills itself with one colour and logs what reaches it.
@@ -506,14 +506,23 @@ TEST_F(ControlsTest, HostWithoutWindowsMakesHandleNeededFail) {
     EXPECT_TRUE(probe.HandleAllocated());
 }
 
+// A window belongs to the host that made it: a control that leaves its form's host
+// has its window destroyed there, and gets a new one from the host it reaches now.
 TEST_F(ControlsTest, WindowIsDestroyedByTheHostThatCreatedIt) {
     TNullHost other;
+    TForm form(nullptr);
+    form.SetHost(&other);
     auto* probe = new TProbe(nullptr);
+    probe->SetParent(&form);
     probe->HandleNeeded();
-    {
-        TScopedHost switched(&other);
-        delete probe;
-    }
+    EXPECT_EQ(other.WindowCount(), 1);
+    EXPECT_EQ(host.WindowCount(), 0);
+    probe->SetParent(nullptr);
+    EXPECT_EQ(other.WindowCount(), 0);
+    EXPECT_FALSE(probe->HandleAllocated());
+    probe->HandleNeeded();
+    EXPECT_EQ(host.WindowCount(), 1);
+    delete probe;
     EXPECT_EQ(host.WindowCount(), 0);
     EXPECT_EQ(other.WindowCount(), 0);
 }

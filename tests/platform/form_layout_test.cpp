@@ -4,6 +4,7 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/host.h"
+#include "tests/support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ using namespace vcl;
 
 class FormLayoutTest : public ::testing::Test {
 protected:
-    TNullHost host;
-    TScopedHost scope{&host};
+    TNullHost& host = test_support::FreshNullHost();
 };
 
 // A rectangle by its left, top, width and height.

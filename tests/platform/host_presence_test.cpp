@@ -1,9 +1,12 @@
-// What a control tells its hosts: every host it has told about itself hears of its
-// destruction, an embedded control tells no host anything, and the platform setters
-// that components redefine are virtual.
+// What a control tells its host: the host of its form, which it leaves (pending repaints
+// withdrawn) when it comes to another one; its destruction reaches the host it has then;
+// an embedded control tells no host anything; and the platform setters that components
+// redefine are virtual.
 
 #include "platform/controls.h"
+#include "platform/forms.h"
 #include "platform/host.h"
+#include "tests/support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +21,7 @@ using namespace vcl;
 
 class HostPresenceTest : public ::testing::Test {
 protected:
-    TNullHost host;
-    TScopedHost scope{&host};
+    TNullHost& host = test_support::FreshNullHost();
 };
 
 // A windowed control that fills itself with one colour and counts its paints.
@@ -35,67 +37,71 @@ public:
     }
 };
 
-// --- destruction under another host -----------------------------------------------------
+// --- moving between hosts -------------------------------------------------------------
 
-// The repaint queued while the first host was current used to stay there after the
-// control was destroyed under a second host; running it called Repaint on freed memory.
-TEST_F(HostPresenceTest, PendingRepaintIsWithdrawnFromTheHostItWasQueuedOn) {
-    TNullHost other;
+// A repaint queued by one form's host used to stay there after the control had moved to
+// another host and been destroyed; running it called Repaint on freed memory (the
+// sanitizer build reports that use).
+TEST_F(HostPresenceTest, PendingRepaintIsWithdrawnWhenTheControlMovesToAnotherHost) {
+    TNullHost first;
+    TNullHost second;
+    TForm a(nullptr);
+    TForm b(nullptr);
+    a.SetHost(&first);
+    b.SetHost(&second);
     auto* control = new TFilled(nullptr);
     control->SetBounds(0, 0, 4, 4);
+    control->SetParent(&a);
     control->Invalidate();
-    {
-        TScopedHost switched(&other);
-        delete control;
-    }
-    ASSERT_EQ(host.PendingRepaintCount(), 0);
+    ASSERT_TRUE(first.RepaintPending(control));
+    control->SetParent(&b);
+    EXPECT_FALSE(first.RepaintPending(control));
+    control->Invalidate();
+    delete control;
+    EXPECT_EQ(first.RunPendingRepaints(), 0);
+    EXPECT_EQ(second.RunPendingRepaints(), 0);
     EXPECT_EQ(host.RunPendingRepaints(), 0);
 }
 
-TEST_F(HostPresenceTest, EveryHostToldForgetsTheDestroyedControl) {
+// The same when the form's host changes, and when the form goes away under the control
+// (its children are then on no form), for a control further down the tree too.
+TEST_F(HostPresenceTest, PendingRepaintsLeaveWithTheFormsHostAndWithTheForm) {
+    TNullHost first;
     TNullHost second;
-    TNullHost third;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetHost(&first);
+    TWinControl panel(nullptr);
+    panel.SetParent(form.get());
     auto* control = new TFilled(nullptr);
-    control->Invalidate(); // the first host
-    {
-        TScopedHost switched(&second);
-        control->Invalidate();
-    }
-    {
-        TScopedHost switched(&third); // never told anything, current at the end
-        delete control;
-    }
-    ASSERT_EQ(host.PendingRepaintCount(), 0);
-    ASSERT_EQ(second.PendingRepaintCount(), 0);
+    control->SetParent(&panel);
+    control->Invalidate();
+    form->SetHost(&second);
+    EXPECT_FALSE(first.RepaintPending(control));
+    control->Invalidate();
+    ASSERT_TRUE(second.RepaintPending(control));
+    form.reset();
+    EXPECT_FALSE(second.RepaintPending(control));
+    EXPECT_EQ(panel.Host(), DefaultNullHost());
+    delete control;
+    EXPECT_EQ(first.RunPendingRepaints(), 0);
     EXPECT_EQ(second.RunPendingRepaints(), 0);
+    EXPECT_EQ(host.RunPendingRepaints(), 0);
 }
 
-// A host destroyed before the control is not called (the sanitizer build would report
-// the use of the freed host).
-TEST_F(HostPresenceTest, HostDestroyedBeforeTheControlIsSkipped) {
-    TFilled control(nullptr);
-    control.SetBounds(0, 0, 3, 3);
-    {
-        auto gone = std::make_unique<TNullHost>();
-        TScopedHost switched(gone.get());
-        control.Invalidate();
-        EXPECT_TRUE(gone->RepaintPending(&control));
-    }
-    control.Invalidate();
-    EXPECT_EQ(host.RunPendingRepaints(), 1);
-    EXPECT_EQ(control.paints, 1);
-}
-
-TEST(HostSerials, DistinguishALaterHostAtTheSameAddress) {
-    auto first = std::make_unique<TNullHost>();
-    const THost* address = first.get();
-    const std::uint64_t serial = first->Serial();
-    EXPECT_TRUE(THost::Exists(address, serial));
-    TNullHost later;
-    EXPECT_GT(later.Serial(), serial);
-    EXPECT_FALSE(THost::Exists(address, serial + 1000));
-    first.reset();
-    EXPECT_FALSE(THost::Exists(address, serial));
+// A control destroyed on its form tells that form's host, which forgets it.
+TEST_F(HostPresenceTest, DestructionReachesTheHostOfTheForm) {
+    TNullHost shown;
+    TForm form(nullptr);
+    form.SetHost(&shown);
+    auto* control = new TFilled(nullptr);
+    control->SetParent(&form);
+    control->Invalidate();
+    control->Paint();
+    EXPECT_EQ(shown.PresentCount(control), 1);
+    EXPECT_EQ(shown.PendingRepaintCount(), 1);
+    delete control;
+    EXPECT_EQ(shown.PendingRepaintCount(), 0);
+    EXPECT_EQ(shown.RunPendingRepaints(), 0);
 }
 
 // --- embedded controls -----------------------------------------------------------------
@@ -144,19 +150,13 @@ TEST_F(HostPresenceTest, EmbeddedControlNeverReachesTheHost) {
     }
 }
 
-TEST_F(HostPresenceTest, BecomingEmbeddedWithdrawsFromEveryHostToldAndBackAgain) {
-    TNullHost other;
+TEST_F(HostPresenceTest, BecomingEmbeddedWithdrawsFromTheHostAndBackAgain) {
     TFilled control(nullptr);
     control.Invalidate();
-    {
-        TScopedHost switched(&other);
-        control.Invalidate();
-    }
     control.SetEmbedded(true);
     EXPECT_TRUE(control.Embedded());
     EXPECT_FALSE(host.RepaintPending(&control));
-    EXPECT_FALSE(other.RepaintPending(&control));
-    EXPECT_EQ(other.RunPendingRepaints(), 0);
+    EXPECT_EQ(host.RunPendingRepaints(), 0);
     EXPECT_EQ(control.paints, 0);
 
     const int changes = host.ChangeCount(&control);

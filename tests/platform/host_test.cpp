@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 #include "platform/host.h"
 #include "platform/timers.h"
+#include "tests/support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +22,57 @@ protected:
         Screen()->SetCursor(crDefault);
     }
 
-    TNullHost host;
-    TScopedHost scope{&host};
+    TNullHost& host = test_support::FreshNullHost();
 };
 
 // --- host selection ------------------------------------------------------------------
 
-TEST(HostSelection, NullHostIsTheDefaultAndScopesRestore) {
-    EXPECT_EQ(Host(), DefaultNullHost());
-    TNullHost outer;
+// A control reaches the host of the form it lies on, through its parents; on no form,
+// or on a form without a host, the default null host. The application's host serves
+// the application-wide services and is no control's host.
+TEST(HostSelection, ControlsReachTheirFormsHostAndTheApplicationItsOwn) {
+    TNullHost shown;
+    TForm form(nullptr);
+    TWinControl panel(nullptr);
+    TControl inner(nullptr);
+    inner.SetParent(&panel);
+    EXPECT_EQ(inner.Host(), DefaultNullHost());
+    panel.SetParent(&form);
+    EXPECT_EQ(inner.Host(), DefaultNullHost()); // the form has no host yet
+    form.SetHost(&shown);
+    EXPECT_EQ(form.Host(), &shown);
+    EXPECT_EQ(panel.Host(), &shown);
+    EXPECT_EQ(inner.Host(), &shown);
+    EXPECT_EQ(Application()->Host(), DefaultNullHost());
     {
-        TScopedHost a(&outer);
-        EXPECT_EQ(Host(), &outer);
-        TNullHost inner;
-        {
-            TScopedHost b(&inner);
-            EXPECT_EQ(Host(), &inner);
-        }
-        EXPECT_EQ(Host(), &outer);
+        TApplicationHostScope scope(&shown);
+        EXPECT_EQ(Application()->Host(), &shown);
+        TNullHost other;
+        TControl alone(nullptr);
+        EXPECT_EQ(alone.Host(), DefaultNullHost());
     }
-    EXPECT_EQ(Host(), DefaultNullHost());
-    SetHost(&outer);
-    SetHost(nullptr);
-    EXPECT_EQ(Host(), DefaultNullHost());
+    EXPECT_EQ(Application()->Host(), DefaultNullHost());
+    form.SetHost(nullptr);
+    EXPECT_EQ(inner.Host(), DefaultNullHost());
+}
+
+// A host destroyed before the forms it serves is forgotten by them, windows included
+// (the sanitizer build reports any later use of the freed host).
+TEST(HostSelection, FormsForgetAHostDestroyedBeforeThem) {
+    TForm form(nullptr);
+    TWinControl panel(nullptr);
+    panel.SetParent(&form);
+    {
+        TNullHost shortLived;
+        form.SetHost(&shortLived);
+        panel.HandleNeeded();
+        panel.Invalidate();
+        EXPECT_TRUE(shortLived.RepaintPending(&panel));
+    }
+    EXPECT_EQ(panel.Host(), DefaultNullHost());
+    EXPECT_FALSE(panel.HandleAllocated());
+    panel.Invalidate();
+    panel.SetParent(nullptr);
 }
 
 // --- message processing --------------------------------------------------------------
@@ -303,7 +332,7 @@ TEST_F(HostTest, TimerIsStoppedOnTheHostThatStartedIt) {
     timer.SetOnTimer([](TObject*) {});
     TNullHost other;
     {
-        TScopedHost switched(&other);
+        TApplicationHostScope switched(&other);
         timer.SetEnabled(false);
     }
     EXPECT_EQ(host.RunningTimerCount(), 0);

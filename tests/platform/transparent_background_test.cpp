@@ -3,6 +3,7 @@
 
 #include "platform/controls.h"
 #include "platform/host.h"
+#include "tests/support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ using namespace vcl;
 
 class TransparentTest : public ::testing::Test {
 protected:
-    TNullHost host;
-    TScopedHost scope{&host};
+    TNullHost& host = test_support::FreshNullHost();
 };
 
 std::uint32_t Px(TColor color) {

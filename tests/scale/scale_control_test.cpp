@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "platform/printers.h"
 #include "platform/rtl_datetime.h"
+#include "tests/support/host_support.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
@@ -454,8 +455,7 @@ TEST(ScalePainting, PaintNowLiftsTheSuppressionOnce) {
 }
 
 TEST(ScalePainting, TransparentStandaloneInvalidatesEmbeddedPaints) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     auto scale = MakeScale(100, 50, sctXB);
     PaintCounter paints;
     paints.Attach(*scale);
@@ -474,8 +474,7 @@ TEST(ScalePainting, TransparentStandaloneInvalidatesEmbeddedPaints) {
 // A transparent standalone scale used to keep its previous picture: after a range change
 // the old ticks stayed beside the new ones.
 TEST(ScalePainting, TransparentStandaloneScaleDropsTheOldTicksOnARangeChange) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     vcl::TWinControl form(nullptr);
     form.SetBounds(0, 0, 200, 100);
     form.SetColor(vcl::clYellow);
@@ -503,8 +502,7 @@ TEST(ScalePainting, TransparentStandaloneScaleDropsTheOldTicksOnARangeChange) {
 }
 
 TEST(ScalePainting, TransparentStandaloneScaleShowsThePictureBehindIt) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     vcl::TWinControl form(nullptr);
     form.SetBounds(0, 0, 200, 100);
     vcl::TCanvas* behind = form.Canvas(); // a picture: left half navy, right half olive
@@ -528,8 +526,7 @@ TEST(ScalePainting, TransparentStandaloneScaleShowsThePictureBehindIt) {
 // A chart copies its font into each of its embedded scales on every paint and moves,
 // hides and shows them: none of that may reach the host, which shows no window of theirs.
 TEST(ScalePainting, EmbeddedScaleLeavesTheHostCountersAtZero) {
-    vcl::TNullHost host;
-    vcl::TScopedHost scoped(&host);
+    vcl::TNullHost& host = test_support::FreshNullHost();
     TBitmap target(300, 200);
     TScale scale(nullptr); // its construction sizes it while not yet embedded
     scale.SetEmbedded(true);
