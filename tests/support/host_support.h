@@ -2,11 +2,15 @@
 // The null host as a test meets it.
 //
 // Controls on no form, and the application while no host is set, reach the default null
-// host. A test that watches what they ask of a host starts that host afresh, so that
-// nothing recorded by an earlier test in the same process counts.
+// host, which lives as long as the test program. A test that watches what they ask of a
+// host starts that host afresh (FreshNullHost), and after every test the host is
+// cleared again, so that nothing a test leaves there (a message handler that refers to
+// the test's locals, say) reaches a later test in the same process.
 
 #include "platform/forms.h"
 #include "platform/host.h"
+
+#include <gtest/gtest.h>
 
 namespace test_support {
 
@@ -17,5 +21,19 @@ inline vcl::TNullHost& FreshNullHost() {
     host.Clear();
     return host;
 }
+
+namespace detail {
+
+class NullHostReset : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { FreshNullHost(); }
+};
+
+// Installed once in every test program that includes this header.
+inline const bool kNullHostResetInstalled = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new NullHostReset);
+    return true;
+}();
+
+} // namespace detail
 
 } // namespace test_support
