@@ -775,7 +775,10 @@ protected:
     // the flag by plain assignment on every path.
     class PaintBatch {
     public:
-        enum Kind { kThroughSuppressPaint, kQuiet };
+        enum Kind {
+            kThroughSuppressPaint,
+            kQuiet
+        };
         explicit PaintBatch(TCustomRChart& chart, Kind kind = kThroughSuppressPaint);
         ~PaintBatch();
         PaintBatch(const PaintBatch&) = delete;

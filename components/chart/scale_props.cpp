@@ -18,8 +18,8 @@ constexpr double kLogRangeFloor = ScaleMap::kLogFloor;
 // back to x or to a value closer than minRange; the end then moves on to the next
 // doubles until the two are minRange apart (one step at most, in practice).
 double EndBeyond(double x, double minRange, bool above) {
-    const double direction = above ? std::numeric_limits<double>::infinity()
-                                   : -std::numeric_limits<double>::infinity();
+    const double direction =
+        above ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
     double end = above ? x + minRange : x - minRange;
     while (std::isfinite(end) && std::fabs(end - x) < minRange)
         end = std::nextafter(end, direction);

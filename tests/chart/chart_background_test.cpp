@@ -250,11 +250,11 @@ TEST(ChartBackgroundName, FileNamePartFollowsTheLastDelimiterOrDriveSeparator) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"C:\\pics\\pic.bmp", "pic.bmp"}, // a name stored on another system
-        {"C:pic.bmp", "pic.bmp"},
-        {"/home/u\\odd/sky.png", "sky.png"},
-        {"pics\\", ""},
-        {"pic.bmp", "pic.bmp"},
+        {"C:\\pics\\pic.bmp", "pic.bmp"},    // a name stored on another system
+        {"C:pic.bmp", "pic.bmp"},            // a drive without a folder
+        {"/home/u\\odd/sky.png", "sky.png"}, // either slash ends a folder
+        {"pics\\", ""},                      // a folder, no file
+        {"pic.bmp", "pic.bmp"},              // a bare name
     };
     for (const auto& c : cases) {
         TBakGndImg image;

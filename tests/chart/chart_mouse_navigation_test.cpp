@@ -511,8 +511,8 @@ namespace {
 // plot whose y axis is logarithmic: whatever the gestures, no range is left with equal
 // ends (nor with a non-finite or, on the logarithmic axis, a non-positive end).
 TEST(ChartMouseGestureSequences, NoGestureOrSetterLeavesARangeWithEqualEnds) {
-    const TMouseActMode modes[] = {maPan, maPanHoriz, maPanVert, maZoomDrag, maZoomWind,
-                                   maZoomWindPos};
+    const TMouseActMode modes[] = {maPan,      maPanHoriz, maPanVert,
+                                   maZoomDrag, maZoomWind, maZoomWindPos};
     for (std::uint32_t seed = 1; seed <= 100; ++seed) {
         std::mt19937 rng(seed);
         // Mostly inside the control, often on an edge of the data area (where the map
@@ -521,10 +521,14 @@ TEST(ChartMouseGestureSequences, NoGestureOrSetterLeavesARangeWithEqualEnds) {
             std::uniform_int_distribution<int> near(-20, size + 20);
             std::uniform_int_distribution<int> far(-100000, 100000);
             switch (rng() % 8) {
-            case 0: return far(rng);
-            case 1: return first;
-            case 2: return last;
-            default: return near(rng);
+            case 0:
+                return far(rng);
+            case 1:
+                return first;
+            case 2:
+                return last;
+            default:
+                return near(rng);
             }
         };
         TContourPlot plot(nullptr);
@@ -533,8 +537,8 @@ TEST(ChartMouseGestureSequences, NoGestureOrSetterLeavesARangeWithEqualEnds) {
         plot.SetBounds(0, 0, 200, 150);
         plot.SetNumPivotsX(3);
         plot.SetNumPivotsY(3);
-        plot.SetOnEstimateZVal([](TObject*, double x, double y, int, int, double& z,
-                                  std::uint8_t&) { z = x + y; });
+        plot.SetOnEstimateZVal(
+            [](TObject*, double x, double y, int, int, double& z, std::uint8_t&) { z = x + y; });
         plot.SetRange(-5, 0.01, 5, 1);
         plot.ScaleY()->SetLogarithmic(true);
         ASSERT_TRUE(plot.ScaleY()->Logarithmic());

@@ -433,8 +433,7 @@ TEST(ChartPaintTest, GridStylesAndDistances) {
             if (n > 20) lineRows.insert(y), lengths.insert(n);
         for (const auto& [x, n] : columns)
             if (n > 20) lineColumns.insert(x), lengths.insert(n);
-        EXPECT_EQ(lineRows, c.horizontal ? (std::set<int>{20, 60}) : std::set<int>{})
-            << c.style;
+        EXPECT_EQ(lineRows, c.horizontal ? (std::set<int>{20, 60}) : std::set<int>{}) << c.style;
         EXPECT_EQ(lineColumns, c.vertical ? (std::set<int>{25, 50, 75}) : std::set<int>{})
             << c.style;
         for (int n : lengths) {
@@ -446,7 +445,6 @@ TEST(ChartPaintTest, GridStylesAndDistances) {
         EXPECT_EQ(chart->DataBitmap()->Canvas()->Pen()->Style(), vcl::psSolid) << c.style;
     }
 }
-
 
 TEST(ChartPaintTest, LogarithmicGridDistances) {
     const vcl::TColor grid = 0x00FF00;
