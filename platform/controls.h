@@ -4,8 +4,9 @@
 // Contents
 //   1. Cursors, mouse buttons, shift state, dialog codes, keys and the wheel
 //   2. Alignment, anchors and size constraints
-//   3. TControl: bounds, visibility, painting surface, mouse handling
-//   4. TWinControl (with the layout of aligned children), TCustomControl,
+//   3. TControl: bounds, visibility, painting surface, mouse and wheel, anchors, hints,
+//      popup menu
+//   4. TWinControl (with the layout of aligned children, focus and keys), TCustomControl,
 //      TGraphicControl
 //
 // Every control paints into a surface bitmap of its own size through Canvas(); the
@@ -30,7 +31,7 @@
 namespace vcl {
 
 // ===================================================================================
-// 1. Cursors, mouse buttons, shift state, dialog codes
+// 1. Cursors, mouse buttons, shift state, dialog codes, keys and the wheel
 // ===================================================================================
 
 // An index into the screen's cursor table (platform/forms.h). Zero and the negative
