@@ -14,14 +14,6 @@ TRect BoundsOf(const TBitmap* bitmap) {
     return bitmap ? TRect{0, 0, bitmap->Width(), bitmap->Height()} : TRect{};
 }
 
-TRect Intersection(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-    if (r.Right < r.Left) r.Right = r.Left;
-    if (r.Bottom < r.Top) r.Bottom = r.Top;
-    return r;
-}
-
 } // namespace
 
 TRecordingScope::TRecordingScope(TCanvasRecorder* recorder) : previous_(scopeRecorder) {
@@ -47,7 +39,7 @@ void TCanvas::BeforeRecordedOp() {
 
 void TCanvas::RecordOp(TCanvasOp& op, const TRect* clip) {
     op.target = target_;
-    op.clip = clip ? Intersection(BoundsOf(target_), *clip) : BoundsOf(target_);
+    op.clip = clip ? IntersectRect(BoundsOf(target_), *clip) : BoundsOf(target_);
     op.pen = {ColorToRGB(pen_.Color()), pen_.Width(), pen_.Style(), pen_.Mode()};
     op.brush = {ColorToRGB(brush_.Color()), brush_.Style()};
     op.copyMode = copyMode_;
@@ -59,7 +51,7 @@ void TCanvas::PixelsChanged(const TRect& r) {
     if (!Recording()) return;
     TCanvasOp op;
     op.kind = cokPixels;
-    op.rect = Intersection(BoundsOf(target_), r);
+    op.rect = IntersectRect(BoundsOf(target_), r);
     if (op.rect.Width() <= 0 || op.rect.Height() <= 0) return;
     RecordOp(op);
 }

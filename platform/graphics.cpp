@@ -1,5 +1,6 @@
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -23,6 +24,14 @@ TColor ColorToRGB(TColor color) {
     if (color >= 0) return color;
     const auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(color) & 0xFFu);
     return index < kSystemPalette.size() ? kSystemPalette[index] : clBlack;
+}
+
+TRect IntersectRect(const TRect& a, const TRect& b) {
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+    if (r.Right < r.Left) r.Right = r.Left;
+    if (r.Bottom < r.Top) r.Bottom = r.Top;
+    return r;
 }
 
 int MulDiv(int a, int b, int c) {

@@ -122,6 +122,9 @@ struct TRect {
 inline TRect Rect(int left, int top, int right, int bottom) {
     return {left, top, right, bottom};
 }
+// The part two rectangles share; an empty one (Right = Left or Bottom = Top, at the
+// larger Left and Top) when they do not meet.
+TRect IntersectRect(const TRect& a, const TRect& b);
 inline TPoint Point(int x, int y) {
     return {x, y};
 }

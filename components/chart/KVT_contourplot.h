@@ -244,6 +244,10 @@ public:
     // application's handlers goes to the application's exception handler and leaves
     // the data dirty.
     void Paint() override;
+    // Paint with the data area rendered anew. A grid that is not dirty is rendered again
+    // from the values it holds, without asking OnEstimateZVal, so that the picture is the
+    // one the last paint showed; a dirty one is estimated as by Paint.
+    void PaintAfresh() override;
     // When the data is dirty: OnBeforeRenderData, the estimation pass, the surface, the
     // chart's elements and text labels; then OnDataRendered, the data is clean, the
     // frame. Nothing at all without a z matrix.
@@ -339,6 +343,8 @@ private:
     double gridYLow_{};
     double gridYHigh_{};
 
+    // Set by PaintAfresh for its pass: render the grid as it is, without estimating.
+    bool renderKeptGrid_ = false;
     // Re-entrancy state of the pass.
     int passDepth_ = 0;
     bool repaintPending_ = false;

@@ -46,6 +46,13 @@ void TContourPlot::Paint() {
     }
 }
 
+void TContourPlot::PaintAfresh() {
+    renderKeptGrid_ = !DataDirty();
+    SetDataDirty(true);
+    Paint();
+    renderKeptGrid_ = false;
+}
+
 void TContourPlot::RenderDataContent(vcl::TBitmap* bitmap) {
     RenderData(bitmap, 0, 0, false, 0);
 }
@@ -60,13 +67,19 @@ void TContourPlot::RenderData(vcl::TBitmap* bitmap, int left, int top, bool mono
         // after this point (a handler that moves them, a nested rendering) leaves it
         // dirty for a fresh pass.
         const std::uint64_t generation = DataGeneration();
-        const double xLow = ScaleX()->RangeLow(), xHigh = ScaleX()->RangeHigh();
-        const double yLow = ScaleY()->RangeLow(), yHigh = ScaleY()->RangeHigh();
-        gridXLow_ = xLow;
-        gridXHigh_ = xHigh;
-        gridYLow_ = yLow;
-        gridYHigh_ = yHigh;
-        EstimateGrid(xLow, xHigh, yLow, yHigh);
+        // A kept grid keeps the ranges it was sampled on (those of the layer while the
+        // data stayed clean).
+        const bool keptGrid = renderKeptGrid_;
+        renderKeptGrid_ = false;
+        if (!keptGrid) {
+            gridXLow_ = ScaleX()->RangeLow();
+            gridXHigh_ = ScaleX()->RangeHigh();
+            gridYLow_ = ScaleY()->RangeLow();
+            gridYHigh_ = ScaleY()->RangeHigh();
+        }
+        const double xLow = gridXLow_, xHigh = gridXHigh_;
+        const double yLow = gridYLow_, yHigh = gridYHigh_;
+        if (!keptGrid) EstimateGrid(xLow, xHigh, yLow, yHigh);
         const bool complete = RenderSurface(bitmap, left, top, xLow, xHigh, yLow, yHigh);
         if (complete) DrawElementsAndLabels(canvas, left, top, monochrome, true);
         if (OnDataRendered()) OnDataRendered()(this, canvas, MarginTop(), MarginLeft());

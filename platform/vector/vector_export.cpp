@@ -19,7 +19,6 @@ namespace vcl {
 
 namespace {
 
-using vector::Intersect;
 using vector::IsEmpty;
 
 // Paints control and what lies inside it into the scene: the control at offset (on
@@ -28,8 +27,8 @@ using vector::IsEmpty;
 void AddControl(TControl& control, TPoint offset, const TRect& clip,
                 vector::SceneRecorder& recorder, vector::Scene& scene,
                 const TVectorExportOptions& options) {
-    const TRect client = Intersect(clip, {offset.X, offset.Y, offset.X + control.ClientWidth(),
-                                          offset.Y + control.ClientHeight()});
+    const TRect client = IntersectRect(clip, {offset.X, offset.Y, offset.X + control.ClientWidth(),
+                                              offset.Y + control.ClientHeight()});
     if (IsEmpty(client)) return;
     {
         const TRecordingScope scope(&recorder);
@@ -47,7 +46,7 @@ void AddControl(TControl& control, TPoint offset, const TRect& clip,
                                placed.bounds.Left + placed.picture->Width(),
                                placed.bounds.Top + placed.picture->Height()};
             item.offset = offset;
-            item.clip = Intersect(
+            item.clip = IntersectRect(
                 client, {offset.X + placed.bounds.Left, offset.Y + placed.bounds.Top,
                          offset.X + placed.bounds.Right, offset.Y + placed.bounds.Bottom});
             if (!IsEmpty(item.clip)) scene.items.push_back(std::move(item));

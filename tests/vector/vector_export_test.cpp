@@ -67,8 +67,8 @@ std::unique_ptr<TBitmap> Rasterise(const std::string& file, vcl::TVectorFormat f
 std::vector<char> ExactMask(const vcl::vector::Scene& scene) {
     std::vector<char> mask(static_cast<std::size_t>(scene.width) * scene.height, 0);
     auto mark = [&](TRect r, const TRect& clip, char value) {
-        r = vcl::vector::Intersect(r, clip);
-        r = vcl::vector::Intersect(r, {0, 0, scene.width, scene.height});
+        r = vcl::IntersectRect(r, clip);
+        r = vcl::IntersectRect(r, {0, 0, scene.width, scene.height});
         for (int y = r.Top; y < r.Bottom; ++y)
             for (int x = r.Left; x < r.Right; ++x)
                 mask[static_cast<std::size_t>(y) * scene.width + x] = value;
@@ -249,6 +249,27 @@ std::unique_ptr<TContourPlot> DemoLikePlot(int resolution) {
 TEST(VectorExport, ContourPlotMatchesItsBitmap) {
     auto plot = DemoLikePlot(60);
     ExpectExportMatchesBitmap(*plot, "contour_plot");
+}
+
+// The export shows the grid the plot shows: a clean grid is drawn again from its values,
+// without asking the callback, whose answers may have changed meanwhile.
+TEST(VectorExport, ContourPlotExportsItsShownGridWithoutEstimatingAgain) {
+    auto plot = DemoLikePlot(60);
+    int calls = 0;
+    plot->SetOnEstimateZVal(
+        [&calls](vcl::TObject*, double, double, int, int, double& z, std::uint8_t&) {
+            ++calls;
+            z = 0;
+        });
+    ExpectExportMatchesBitmap(*plot, "contour_plot_kept_grid");
+    EXPECT_EQ(calls, 0);
+    // A dirty grid is estimated, as a paint does.
+    plot->Recalculate();
+    const int afterRecalculate = calls;
+    EXPECT_GT(afterRecalculate, 0);
+    plot->SetDataDirty(true);
+    vcl::VectorPicture(*plot, vcl::vfSvg);
+    EXPECT_GT(calls, afterRecalculate);
 }
 
 TEST(VectorExport, ChartWithElementsAndLabelsMatchesItsBitmap) {

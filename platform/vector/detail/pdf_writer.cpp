@@ -197,26 +197,6 @@ private:
     std::map<std::pair<std::string, int>, Face> faces_;
 };
 
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 void FillRect(cairo_t* cr, const TRect& r, TColor color) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     SetColor(cr, color);
@@ -243,12 +223,12 @@ void DrawText(cairo_t* cr, const TTextRun& run, FontFaces& fonts) {
         std::vector<cairo_glyph_t> glyphs;
         std::vector<cairo_text_cluster_t> clusters;
         for (std::size_t i = 0; i < run.chars.size(); ++i) {
-            const std::string bytes = Utf8(run.chars[i]);
-            utf8 += bytes;
+            const std::size_t before = utf8.size();
+            AppendUtf8(utf8, run.chars[i]);
             glyphs.push_back({FT_Get_Char_Index(face.ft, run.chars[i]),
                               static_cast<double>(run.glyphU[i]),
                               static_cast<double>(run.baselineV)});
-            clusters.push_back({static_cast<int>(bytes.size()), 1});
+            clusters.push_back({static_cast<int>(utf8.size() - before), 1});
         }
         SetColor(cr, run.color);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);

@@ -9,21 +9,13 @@
 
 namespace vcl::vector {
 
-TRect Intersect(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-    if (r.Right < r.Left) r.Right = r.Left;
-    if (r.Bottom < r.Top) r.Bottom = r.Top;
-    return r;
-}
-
 bool IsEmpty(const TRect& r) {
     return r.Right <= r.Left || r.Bottom <= r.Top;
 }
 
 Image ImageOf(const TBitmap& bitmap, const TRect& rect) {
     Image image;
-    image.rect = Intersect(rect, {0, 0, bitmap.Width(), bitmap.Height()});
+    image.rect = IntersectRect(rect, {0, 0, bitmap.Width(), bitmap.Height()});
     auto pixels = std::make_shared<std::vector<std::uint32_t>>();
     if (!IsEmpty(image.rect)) {
         const int w = image.rect.Width();
@@ -402,9 +394,9 @@ TRect ReachOf(const TCanvasOp& op) {
         return static_cast<int>(
             std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
     };
-    return Intersect({widen(r.Left, -reach), widen(r.Top, -reach), widen(r.Right, reach),
-                      widen(r.Bottom, reach)},
-                     op.clip);
+    return IntersectRect({widen(r.Left, -reach), widen(r.Top, -reach), widen(r.Right, reach),
+                          widen(r.Bottom, reach)},
+                         op.clip);
 }
 
 // Whether the call paints every pixel of its bitmap with paint of its own (no raster
@@ -488,7 +480,7 @@ void SceneRecorder::Cover(Record& record, const TCanvasOp& op) {
     default:
         break;
     }
-    area = Intersect(area, op.clip);
+    area = IntersectRect(area, op.clip);
     for (int y = area.Top; y < area.Bottom; ++y) {
         std::uint8_t* row = record.covered.data() + static_cast<std::size_t>(y) * record.width;
         for (int x = area.Left; x < area.Right; ++x) {
@@ -528,7 +520,7 @@ void SceneRecorder::Append(Record& record, const TCanvasOp& op) {
     }
     if (op.kind == cokBlit) {
         const TRect dest = Normalized(op.rect);
-        const TRect visible = Intersect(dest, op.clip);
+        const TRect visible = IntersectRect(dest, op.clip);
         if (IsEmpty(visible)) return;
         const Record* source = op.source != &target ? Fresh(op.source) : nullptr;
         const bool unscaled = op.rect.Right > op.rect.Left && op.rect.Bottom > op.rect.Top &&
@@ -538,13 +530,13 @@ void SceneRecorder::Append(Record& record, const TCanvasOp& op) {
             const int dx = op.rect.Left - op.sourceRect.Left, dy = op.rect.Top - op.sourceRect.Top;
             // Where the source has no pixels the blit leaves the destination as it was.
             const TRect reach =
-                Intersect(visible, {dx, dy, dx + op.source->Width(), dy + op.source->Height()});
+                IntersectRect(visible, {dx, dy, dx + op.source->Width(), dy + op.source->Height()});
             for (const Item& from : source->items) {
                 Item item = from;
                 item.offset = {item.offset.X + dx, item.offset.Y + dy};
-                item.clip = Intersect({item.clip.Left + dx, item.clip.Top + dy,
-                                       item.clip.Right + dx, item.clip.Bottom + dy},
-                                      reach);
+                item.clip = IntersectRect({item.clip.Left + dx, item.clip.Top + dy,
+                                           item.clip.Right + dx, item.clip.Bottom + dy},
+                                          reach);
                 if (!IsEmpty(item.clip)) record.items.push_back(std::move(item));
             }
             return;
@@ -578,14 +570,14 @@ void SceneRecorder::Append(Record& record, const TCanvasOp& op) {
 
 void SceneRecorder::AppendBitmap(const TBitmap& bitmap, TPoint offset, const TRect& clip,
                                  Scene& scene) const {
-    const TRect page = Intersect(
+    const TRect page = IntersectRect(
         clip, {offset.X, offset.Y, offset.X + bitmap.Width(), offset.Y + bitmap.Height()});
     if (IsEmpty(page)) return;
     auto place = [&](Item item) {
         item.offset = {item.offset.X + offset.X, item.offset.Y + offset.Y};
-        item.clip = Intersect({item.clip.Left + offset.X, item.clip.Top + offset.Y,
-                               item.clip.Right + offset.X, item.clip.Bottom + offset.Y},
-                              page);
+        item.clip = IntersectRect({item.clip.Left + offset.X, item.clip.Top + offset.Y,
+                                   item.clip.Right + offset.X, item.clip.Bottom + offset.Y},
+                                  page);
         if (!IsEmpty(item.clip)) scene.items.push_back(std::move(item));
     };
     if (const Record* record = Fresh(&bitmap)) {

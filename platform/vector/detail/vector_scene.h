@@ -133,7 +133,6 @@ Scene RecordScene(TControl& control, const TVectorExportOptions& options);
 // An image of the pixels of rect (clipped to the bitmap), or one with no pixels.
 Image ImageOf(const TBitmap& bitmap, const TRect& rect);
 
-TRect Intersect(const TRect& a, const TRect& b);
 bool IsEmpty(const TRect& r);
 
 } // namespace vcl::vector

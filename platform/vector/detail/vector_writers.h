@@ -8,6 +8,9 @@
 
 namespace vcl::vector {
 
+// Appends the UTF-8 bytes of a code point (the canvas's texts are decoded code points).
+void AppendUtf8(std::string& out, char32_t c);
+
 // SVG 1.1 written as XML: shapes as paths, texts as text elements with one position
 // per glyph (real, selectable text), images as embedded PNG pictures.
 std::string WriteSvg(const Scene& scene);
