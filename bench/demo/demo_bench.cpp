@@ -192,8 +192,8 @@ BENCHMARK(BM_FunctionOnPanGrid)->Apply(FunctionCases);
 } // namespace
 
 // Vector export of the demo's plot and of its whole window (the start-up state, the
-// plot at PivotResolution 50 or 2000). The plot alone: its paint afresh (the estimation
-// pass and every drawing call, what an export starts with), and the exports to SVG and
+// plot at PivotResolution 50 or 2000). The plot alone: its paint afresh (the kept grid
+// drawn again with every drawing call, what an export starts with), and the exports to SVG and
 // PDF, each of which includes that paint; what an export costs beyond its paint is the
 // difference. Each reports the size of the file it makes.
 enum ExportKind : int {
