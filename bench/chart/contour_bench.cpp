@@ -8,6 +8,7 @@
 // callback alone over a million pivots, the part of the largest case that is not the
 // plot's.
 
+#include "bench/chart/demo_contour_plot.h"
 #include "components/chart/KVT_contourplot.h"
 
 #include <benchmark/benchmark.h>
@@ -20,26 +21,7 @@
 namespace {
 
 using namespace kvt;
-
-std::unique_ptr<TContourPlot> DemoPlot(TContourPlotMode mode) {
-    auto plot = std::make_unique<TContourPlot>(nullptr);
-    plot->SetBounds(0, 0, 582, 386);
-    plot->SetMarginLeft(40);
-    plot->SetMarginRight(16);
-    plot->SetMarginTop(25);
-    plot->SetMarginBottom(28);
-    plot->SetShadowWidth(1);
-    plot->SetCaption("Contour Plot");
-    plot->SetIsoLow(-10);
-    plot->SetIsoHigh(10);
-    plot->SetIsoDist(0.5);
-    plot->SetPlotMode(mode);
-    plot->SetOnEstimateZVal([](vcl::TObject*, double x, double y, int, int, double& z,
-                               std::uint8_t&) { z = 10 * std::sin(0.85 * x) * std::cos(0.8 * y); });
-    plot->SetRange(-5.2, -5.2, 20, 5.2);
-    plot->HandleNeeded();
-    return plot;
-}
+using bench::DemoContourPlot;
 
 // Grid argument: 0 the demo's PivotResolution 60, 1 PivotResolution 2000, 2 1000 x 1000.
 void SetGrid(TContourPlot& plot, int grid) {
@@ -59,7 +41,7 @@ void Report(benchmark::State& state, const TContourPlot& plot) {
 }
 
 void FullRepaint(benchmark::State& state) {
-    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    auto plot = DemoContourPlot(static_cast<TContourPlotMode>(state.range(0)));
     SetGrid(*plot, static_cast<int>(state.range(1)));
     for (auto _ : state) {
         plot->Recalculate();
@@ -71,7 +53,7 @@ void FullRepaint(benchmark::State& state) {
 // The plot's own share of a repaint: the same grid and the same z values, but the
 // callback reads them from a table filled beforehand instead of computing sin and cos.
 void FullRepaintTabulated(benchmark::State& state) {
-    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    auto plot = DemoContourPlot(static_cast<TContourPlotMode>(state.range(0)));
     SetGrid(*plot, static_cast<int>(state.range(1)));
     const int ny = plot->NumPivotsY();
     std::vector<double> zs(static_cast<std::size_t>(plot->NumPivotsX()) * ny);
@@ -97,7 +79,7 @@ void FullRepaintTabulated(benchmark::State& state) {
 // (through the chart's mouse-move message, as the host delivers it) shifts the layer
 // range; the plot, told of the move, estimates and renders its grid anew.
 void PanStep(benchmark::State& state) {
-    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    auto plot = DemoContourPlot(static_cast<TContourPlotMode>(state.range(0)));
     SetGrid(*plot, 1);
     plot->SetMouseAction(maPan);
     const vcl::TShiftState left{vcl::ssLeft};
@@ -177,7 +159,7 @@ void UseColumnEvent(TContourPlot& plot) {
 }
 
 void FullRepaintColumn(benchmark::State& state) {
-    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    auto plot = DemoContourPlot(static_cast<TContourPlotMode>(state.range(0)));
     SetGrid(*plot, static_cast<int>(state.range(1)));
     UseColumnEvent(*plot);
     plot->SetEstimationThreads(static_cast<int>(state.range(2)));
@@ -190,7 +172,7 @@ void FullRepaintColumn(benchmark::State& state) {
 
 // z from a table through the column event: one copy per column.
 void FullRepaintColumnTabulated(benchmark::State& state) {
-    auto plot = DemoPlot(static_cast<TContourPlotMode>(state.range(0)));
+    auto plot = DemoContourPlot(static_cast<TContourPlotMode>(state.range(0)));
     SetGrid(*plot, static_cast<int>(state.range(1)));
     plot->SetEstimationThreads(static_cast<int>(state.range(2)));
     plot->Recalculate();
@@ -224,7 +206,7 @@ BENCHMARK(FullRepaintColumnTabulated)->Apply(ColumnCases);
 // in cpmMonoDots, whose flat cells draw nothing. The difference over a million pivots
 // is what a call costs; the repaint itself bounds the whole pass from above.
 void EmptyPivotHandler(benchmark::State& state) {
-    auto plot = DemoPlot(cpmMonoDots);
+    auto plot = DemoContourPlot(cpmMonoDots);
     SetGrid(*plot, 2);
     plot->SetOnEstimateZVal([](vcl::TObject*, double, double, int, int, double&, std::uint8_t&) {});
     plot->SetEnabled(state.range(0) != 0);

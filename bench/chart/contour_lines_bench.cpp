@@ -6,6 +6,7 @@
 // 2000 (401 x 254 pivots) with the 41 levels -10, -9.5, ... 10, and 1000 x 1000 pivots
 // with the 21 levels -10, -9, ... 10. Beside them the tracing alone (AllContourLines).
 
+#include "bench/chart/demo_contour_plot.h"
 #include "components/chart/KVT_contourplot.h"
 
 #include <benchmark/benchmark.h>
@@ -20,19 +21,7 @@ using namespace kvt;
 
 // Grid argument: 1 PivotResolution 2000 with 41 levels, 2 1000 x 1000 with 21 levels.
 struct LinesScene {
-    explicit LinesScene(int grid) : plot(std::make_unique<TContourPlot>(nullptr)) {
-        plot->SetBounds(0, 0, 582, 386);
-        plot->SetMarginLeft(40);
-        plot->SetMarginRight(16);
-        plot->SetMarginTop(25);
-        plot->SetMarginBottom(28);
-        plot->SetShadowWidth(1);
-        plot->SetCaption("Contour Plot");
-        plot->SetIsoLow(-10);
-        plot->SetIsoHigh(10);
-        plot->SetIsoDist(0.5);
-        plot->SetRange(-5.2, -5.2, 20, 5.2);
-        plot->HandleNeeded();
+    explicit LinesScene(int grid) : plot(bench::DemoContourPlot(cpmColorSurface)) {
         if (grid == 1) {
             plot->SetPivotResolution(2000);
         } else {
