@@ -5,6 +5,7 @@
 
 #include "components/chart/KVT_contourplot.h"
 #include "platform/host.h"
+#include "tests/chart/small_contour_plot.h"
 #include "tests/support/host_support.h"
 #include "tests/support/pixel_support.h"
 
@@ -28,18 +29,11 @@ namespace {
 using namespace kvt;
 using test_support::Px;
 
-// A 100 x 100 plot with margins 10 and no shadow over world 0 .. 8 both ways (an 81 x 81
-// data area, 10 pixels a unit), z = x.
+// The small plot (an 81 x 81 data area, 10 pixels a unit), z = x.
 struct Plot {
     Plot(int nx, int ny) {
         plot = std::make_unique<TContourPlot>(nullptr);
-        plot->SetMarginLeft(10);
-        plot->SetMarginRight(10);
-        plot->SetMarginTop(10);
-        plot->SetMarginBottom(10);
-        plot->SetShadowWidth(0);
-        plot->SetBounds(0, 0, 100, 100);
-        plot->SetRange(0, 0, 8, 8);
+        test_support::SetSmallPlotGeometry(*plot);
         plot->SetNumPivotsX(nx);
         plot->SetNumPivotsY(ny);
         plot->SetOnEstimateZVal(

@@ -6,6 +6,7 @@
 #include "components/indicators/KVT_ProgBar.h"
 #include "platform/forms.h"
 #include "platform/host.h"
+#include "tests/chart/small_contour_plot.h"
 #include "tests/support/const_access.h"
 #include "tests/support/host_support.h"
 #include "tests/support/pixel_support.h"
@@ -31,19 +32,11 @@ using test_support::Px;
 
 using ZFunction = std::function<double(double, double)>;
 
-// A 100 x 100 plot with margins 10 and no shadow: the data area is 81 x 81 pixels, the
-// range 0 .. 8 on both axes, so one world unit is 10 pixels and world (x, y) is bitmap
-// pixel (10 x, 80 - 10 y).
+// The small plot (small_contour_plot.h): world (x, y) is bitmap pixel (10 x, 80 - 10 y).
 struct SmallPlot {
     explicit SmallPlot(int nx = 2, int ny = 2, bool window = true) {
         plot = std::make_unique<TContourPlot>(nullptr);
-        plot->SetMarginLeft(10);
-        plot->SetMarginRight(10);
-        plot->SetMarginTop(10);
-        plot->SetMarginBottom(10);
-        plot->SetShadowWidth(0);
-        plot->SetBounds(0, 0, 100, 100);
-        plot->SetRange(0, 0, 8, 8);
+        test_support::SetSmallPlotGeometry(*plot);
         plot->SetNumPivotsX(nx);
         plot->SetNumPivotsY(ny);
         plot->SetOnEstimateZVal(
