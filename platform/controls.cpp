@@ -24,6 +24,7 @@ TControl::~TControl() {
         TWinControl* parent = parent_;
         auto& siblings = parent->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        std::erase(parent->tabList_, this);
         parent_ = nullptr;
         if (align_ != alNone && !parent->IsDestroying()) {
             // The siblings take the space that is free now. A destructor cannot report
