@@ -252,9 +252,9 @@ void TForm1::CreateCP1() {
     CP1->SetShadowStyle(ssBox);
     CP1->SetShadowColor(clBtnFace);
     CP1->SetShadowBakColor(clBtnFace);
-    CP1->SetOnEstimateZVal(
-        [this](TObject* sender, double x, double y, int pivx, int pivy, double& z,
-               std::uint8_t& mask) { CP1EstimateZVal(sender, x, y, pivx, pivy, z, mask); });
+    CP1->SetOnEstimateZColumn(
+        [this](TObject* sender, double x, int pivx, const double* ys, int rows, double* z,
+               std::uint8_t* mask) { CP1EstimateZColumn(sender, x, pivx, ys, rows, z, mask); });
     CP1->SetOnProgress(
         [this](TObject* sender, int percentDone) { CP1Progress(sender, percentDone); });
     // Beyond the stored description: the wheel zooms, and the plot takes the focus (by
@@ -625,9 +625,9 @@ void TForm1::FormShow(TObject*) {
     ColScl->SetMarginLeft(16);
 }
 
-void TForm1::CP1EstimateZVal(TObject*, double x, double y, int, int pivy, double& z,
-                             std::uint8_t&) {
-    functionGrid_.Evaluate(RGFunction->ItemIndex(), x, y, pivy, z);
+void TForm1::CP1EstimateZColumn(TObject*, double x, int, const double* ys, int rows, double* z,
+                                std::uint8_t*) {
+    EvaluatePlotFunctionColumn(RGFunction->ItemIndex(), x, ys, rows, z);
 }
 
 void TForm1::CP1Progress(TObject*, int percentDone) {

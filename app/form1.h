@@ -113,9 +113,10 @@ public:
     // Each ignores its sender. The values shown in the numeric labels are read back from
     // the plot, whose setters may have adjusted them.
     void FormShow(vcl::TObject* sender);
-    // z of the function selected in RGFunction; left as it came for any other item.
-    void CP1EstimateZVal(vcl::TObject* sender, double x, double y, int pivx, int pivy, double& z,
-                         std::uint8_t& mask);
+    // z of a column of pivots for the function selected in RGFunction; left as it came
+    // for any other item.
+    void CP1EstimateZColumn(vcl::TObject* sender, double x, int pivx, const double* ys, int rows,
+                            double* z, std::uint8_t* mask);
     void CP1Progress(vcl::TObject* sender, int percentDone);
     void RGFunctionClick(vcl::TObject* sender);
     void RGPivotNumClick(vcl::TObject* sender);
@@ -160,8 +161,6 @@ private:
                                double value);
 
     vcl::TQtHost* host_;
-    // The plotted function over the plot's pivots, with the factors it can reuse.
-    TPlotFunctionGrid functionGrid_;
     std::function<void(const std::string&)> onNotice_;
     std::function<std::string()> picturePathQuestion_;
 };

@@ -90,4 +90,37 @@ void TPlotFunctionGrid::Evaluate(int item, double x, double y, int pivy, double&
     StoreAsDouble(columnFactor_ * rowFactor, z);
 }
 
+// ===================================================================================
+// 3. EvaluatePlotFunctionColumn
+// ===================================================================================
+
+void EvaluatePlotFunctionColumn(int item, double x, const double* ys, int rows, double* z) {
+    if (item != pfSinCos) {
+        for (int j = 0; j < rows; ++j)
+            EvaluatePlotFunction(item, x, ys[j], z[j]);
+        return;
+    }
+    // One list per thread, so that columns evaluated at once share nothing. A kept factor
+    // is matched by its exact y; NaN never matches and is computed every time.
+    struct RowFactors {
+        std::vector<double> ys;
+        std::vector<long double> factors;
+    };
+    thread_local RowFactors kept;
+    const auto count = static_cast<std::size_t>(rows < 0 ? 0 : rows);
+    if (kept.ys.size() < count) {
+        // New rows start with a NaN y, which matches nothing.
+        kept.ys.resize(count, std::nan(""));
+        kept.factors.resize(count);
+    }
+    const long double columnFactor = SinCosFactorX(x);
+    for (std::size_t j = 0; j < count; ++j) {
+        if (!(kept.ys[j] == ys[j])) {
+            kept.factors[j] = SinCosFactorY(ys[j]);
+            kept.ys[j] = ys[j];
+        }
+        StoreAsDouble(columnFactor * kept.factors[j], z[j]);
+    }
+}
+
 } // namespace demo

@@ -4,7 +4,8 @@
 //
 // Contents
 //   1. TPlotFunction, EvaluatePlotFunction: one value
-//   2. TPlotFunctionGrid: the values of a pivot grid, column by column
+//   2. TPlotFunctionGrid: the values of a pivot grid, pivot by pivot
+//   3. EvaluatePlotFunctionColumn: the values of one column of pivots
 
 #include <vector>
 
@@ -55,5 +56,16 @@ private:
     long double columnFactor_ = 0.0L;
     std::vector<RowFactor> rows_;
 };
+
+// ===================================================================================
+// 3. EvaluatePlotFunctionColumn
+// ===================================================================================
+
+// Sets z[0..rows - 1] to exactly the values EvaluatePlotFunction gives at (x, ys[j]);
+// for an item outside 0..3 they stay as they are. For "Sin/Cos Pattern" the factor of x
+// is computed once, and each calling thread keeps the factor of every row, computing one
+// again only when the row's y is not the one it was kept for (the rows of a pass are the
+// same in every column). Safe to call from several threads at once.
+void EvaluatePlotFunctionColumn(int item, double x, const double* ys, int rows, double* z);
 
 } // namespace demo

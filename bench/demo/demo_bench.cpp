@@ -2,8 +2,9 @@
 // a pan drag on the contour plot, from one mouse move to the picture on screen, at
 // PivotResolution 500 (101 x 64 pivots) and 2000 (401 x 254), with the function alone
 // on the same pivots beside it, so that a frame splits into the function's share and
-// the plot's (estimation loop, surface, scales, presentation); and the vector export of
-// the plot and of the window.
+// the plot's (estimation loop, surface, scales, presentation), and each frame also with
+// the per-pivot callback in place of the window's column callback; and the vector export
+// of the plot and of the window.
 
 #include "app/form1.h"
 #include "app/plot_functions.h"
@@ -16,8 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,12 +110,23 @@ void SendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton
 // One frame of a pan drag: a mouse move with the left button held on the plot's widget
 // (the plot pans, estimates its grid for the new ranges and renders it, reporting its
 // progress to the bar and processing messages as it goes), then the widget's repaint
-// that puts the new picture on screen. The moves go one pixel right and back.
+// that puts the new picture on screen. The moves go one pixel right and back. With
+// "column" 0 the plot calls a per-pivot callback giving the same values (the grid
+// evaluator) instead of the window's column callback.
 void BM_PanDragFrame(benchmark::State& state) {
     DemoWindow window(true);
     demo::TForm1* form = window.form;
     form->RGPivotNum->ClickItem(PivotItem(state));
     form->RGFunction->ClickItem(FunctionItem(state));
+    demo::TPlotFunctionGrid grid;
+    if (state.range(2) == 0) {
+        const int item = FunctionItem(state);
+        form->CP1->SetOnEstimateZColumn(nullptr);
+        form->CP1->SetOnEstimateZVal(
+            [&grid, item](vcl::TObject*, double x, double y, int, int pivy, double& z,
+                          std::uint8_t&) { grid.Evaluate(item, x, y, pivy, z); });
+        form->CP1->Recalculate();
+    }
     form->Settle();
     QWidget* plot = window.host.Widget(form->CP1);
     SendMouse(plot, QEvent::MouseButtonPress, 300, 200, Qt::LeftButton, Qt::LeftButton);
@@ -131,16 +145,18 @@ void BM_PanDragFrame(benchmark::State& state) {
 }
 
 // The plotted function alone on the pivots of the same grid and ranges, called as the
-// plot's callback calls it (with the factors kept per column and row) or, for
-// comparison, evaluated afresh at every pivot: the function's share of a frame.
+// window's column callback calls it (kept 2), as a per-pivot callback would (the grid
+// evaluator, with the factors kept per column and row: kept 1) or, for comparison,
+// evaluated afresh at every pivot (kept 0): the function's share of a frame.
 void BM_FunctionOnPanGrid(benchmark::State& state) {
     DemoWindow window(false);
     demo::TForm1* form = window.form;
     form->CP1->SetPivotResolution(static_cast<int>(state.range(0)));
     const int nx = form->CP1->NumPivotsX(), ny = form->CP1->NumPivotsY();
     const int item = FunctionItem(state);
-    const bool kept = state.range(2) != 0;
+    const int kept = static_cast<int>(state.range(2));
     demo::TPlotFunctionGrid grid;
+    std::vector<double> ys(ny), column(ny);
     // Two x ranges one pixel apart, as the frames of the pan drag alternate.
     const double xStep = 25.2 / 525;
     const double yLow = -5.2, yHigh = 5.2;
@@ -151,10 +167,19 @@ void BM_FunctionOnPanGrid(benchmark::State& state) {
         double sum = 0;
         for (int i = 1; i <= nx; ++i) {
             const double x = (xHigh - xLow) * (i - 1) / (nx - 1) + xLow;
+            if (kept == 2) {
+                for (int j = 1; j <= ny; ++j)
+                    ys[j - 1] = (yHigh - yLow) * (j - 1) / (ny - 1) + yLow;
+                std::fill(column.begin(), column.end(), 0.0);
+                demo::EvaluatePlotFunctionColumn(item, x, ys.data(), ny, column.data());
+                for (double z : column)
+                    sum += z;
+                continue;
+            }
             for (int j = 1; j <= ny; ++j) {
                 const double y = (yHigh - yLow) * (j - 1) / (ny - 1) + yLow;
                 double z = 0.0;
-                if (kept)
+                if (kept == 1)
                     grid.Evaluate(item, x, y, j, z);
                 else
                     demo::EvaluatePlotFunction(item, x, y, z);
@@ -169,20 +194,23 @@ void BM_FunctionOnPanGrid(benchmark::State& state) {
         pivots, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Resolution 500 or 2000; each function ("Saddle" is the one selected at start).
+// Resolution 500 or 2000; each function ("Saddle" is the one selected at start); the
+// window's column callback (1) or a per-pivot one (0), one after the other.
 void FrameCases(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"resolution", "function"});
+    b->ArgNames({"resolution", "function", "column"});
     for (int resolution : {500, 2000})
         for (int function : {0, 1, 2, 3})
-            b->Args({resolution, function});
+            for (int column : {0, 1})
+                b->Args({resolution, function, column});
     b->Unit(benchmark::kMillisecond);
 }
-// Every function alone, as the callback evaluates it (kept 1) and afresh (kept 0).
+// Every function alone, as the column callback evaluates it (kept 2), as the per-pivot
+// one does (kept 1) and afresh (kept 0).
 void FunctionCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"resolution", "function", "kept"});
     for (int resolution : {500, 2000})
         for (int function : {0, 1, 2, 3})
-            for (int kept : {1, 0})
+            for (int kept : {2, 1, 0})
                 b->Args({resolution, function, kept});
     b->Unit(benchmark::kMillisecond);
 }

@@ -1,10 +1,13 @@
 #include "app/plot_functions.h"
+#include "components/chart/KVT_contourplot.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -119,6 +122,98 @@ TEST(PlotFunctionGrid, CallsOutsideThePatternAreComputedAsTheyCome) {
         grid.Evaluate(c.item, c.x, c.y, c.pivy, z);
         EXPECT_EQ(std::memcmp(&z, &expected, sizeof z), 0)
             << c.item << " " << c.x << ", " << c.y << " row " << c.pivy;
+    }
+}
+
+// The column evaluator gives exactly the z of the single evaluation, for every row it is
+// handed, including y values it cannot keep (NaN), infinite arguments, rows that change
+// between calls and an item outside the list.
+TEST(PlotFunctionColumn, GivesExactlyTheSingleValues) {
+    const double ys[] = {-5.2, 0.0, -0.0, 1e-300, 2.5, NAN, INFINITY, -INFINITY, 4.0, 1e6};
+    constexpr int kRows = static_cast<int>(std::size(ys));
+    const double xs[] = {-5.2, 0.0, 2.0, 12.0, 3000.0, NAN, INFINITY, 2.0};
+    for (int item : {-1, 0, 1, 2, 3, 4}) {
+        for (double x : xs) {
+            // Fewer rows first, then all, then the same rows again (kept factors reused).
+            for (int rows : {3, kRows, kRows}) {
+                double z[kRows], expected[kRows];
+                for (int j = 0; j < kRows; ++j)
+                    z[j] = expected[j] = -1.25;
+                demo::EvaluatePlotFunctionColumn(item, x, ys, rows, z);
+                for (int j = 0; j < rows; ++j)
+                    demo::EvaluatePlotFunction(item, x, ys[j], expected[j]);
+                EXPECT_EQ(std::memcmp(z, expected, sizeof z), 0)
+                    << "item " << item << " at x " << x << ", " << rows << " rows";
+            }
+        }
+    }
+}
+
+// The demo's plot estimated through the per-pivot handler (the grid evaluator) and through
+// the column handler, on one and on several threads, gives bit for bit the same z matrix,
+// for each function over a series of grids and ranges (a pan, a zoom, a grid change), as
+// one plot sees them one after the other.
+struct PlotPass {
+    int nx, ny;
+    double xLow, yLow, xHigh, yHigh;
+};
+
+const PlotPass kPlotPasses[] = {
+    {13, 9, -5.2, -5.2, 20, 5.2},              // the start-up grid
+    {13, 9, -5.152, -5.2, 20.048, 5.2},        // panned one pixel to the right
+    {13, 9, -5.2, -5.2, 20, 5.2},              // and back
+    {401, 254, -5.2, -5.2, 20, 5.2},           // "2000"
+    {401, 254, -5.1520913, -5.3, 20.048, 5.1}, // panned both ways
+    {101, 64, 0.5, -1.25, 1.75, 0.125},        // zoomed in
+    {1000, 1000, -300, -1e3, 300, 1e3},        // the largest grid, far from the origin
+    {2, 2, 1e-300, -1e-300, 2e-300, 1e-300},   // the smallest grid
+    {7, 1000, 2, 3.999, 2.001, 4.001},         // about the line where Saddle+Gauss turns
+};
+
+std::unique_ptr<kvt::TContourPlot> DemoPlot() {
+    auto plot = std::make_unique<kvt::TContourPlot>(nullptr);
+    plot->SetBounds(0, 0, 200, 150);
+    plot->HandleNeeded();
+    return plot;
+}
+
+void Estimate(kvt::TContourPlot& plot, const PlotPass& pass) {
+    plot.SetNumPivotsX(pass.nx);
+    plot.SetNumPivotsY(pass.ny);
+    plot.SetRange(pass.xLow, pass.yLow, pass.xHigh, pass.yHigh);
+    plot.Recalculate();
+}
+
+std::vector<double> Cells(const kvt::TContourPlot& plot) {
+    const kvt::TMatrix& z = *plot.ZMatrix();
+    return std::vector<double>(z.CellData(), z.CellData() + std::size_t{1} * plot.NumPivotsX() *
+                                                                plot.NumPivotsY());
+}
+
+TEST(PlotFunctionColumn, PlotMatrixIsThatOfThePerPivotHandler) {
+    for (int item : {0, 1, 2, 3}) {
+        auto perPivot = DemoPlot();
+        demo::TPlotFunctionGrid grid;
+        perPivot->SetOnEstimateZVal([&](vcl::TObject*, double x, double y, int, int pivy, double& z,
+                                        std::uint8_t&) { grid.Evaluate(item, x, y, pivy, z); });
+        std::unique_ptr<kvt::TContourPlot> perColumn[2] = {DemoPlot(), DemoPlot()};
+        perColumn[1]->SetEstimationThreads(4);
+        for (auto& plot : perColumn)
+            plot->SetOnEstimateZColumn(
+                [item](vcl::TObject*, double x, int, const double* ys, int rows, double* z,
+                       std::uint8_t*) { demo::EvaluatePlotFunctionColumn(item, x, ys, rows, z); });
+        for (const PlotPass& pass : kPlotPasses) {
+            Estimate(*perPivot, pass);
+            const std::vector<double> expected = Cells(*perPivot);
+            for (int threads = 0; threads < 2; ++threads) {
+                Estimate(*perColumn[threads], pass);
+                const std::vector<double> z = Cells(*perColumn[threads]);
+                ASSERT_EQ(z.size(), expected.size());
+                EXPECT_EQ(std::memcmp(z.data(), expected.data(), z.size() * sizeof(double)), 0)
+                    << "item " << item << ", " << pass.nx << " x " << pass.ny << " from "
+                    << pass.xLow << ", " << pass.yLow << (threads ? ", 4 threads" : "");
+            }
+        }
     }
 }
 

@@ -167,12 +167,13 @@ private:
             QVERIFY(checked >= 2);
     }
 
-    // The plot's callback as the window's, counting its calls in calls.
+    // The plot's callback as the window's, counting the pivots it estimates in calls.
     void CountEstimates(int& calls) {
-        form->CP1->SetOnEstimateZVal([this, &calls](TObject* sender, double x, double y, int i,
-                                                    int j, double& z, std::uint8_t& mask) {
-            ++calls;
-            form->CP1EstimateZVal(sender, x, y, i, j, z, mask);
+        form->CP1->SetOnEstimateZColumn([this, &calls](TObject* sender, double x, int i,
+                                                       const double* ys, int rows, double* z,
+                                                       std::uint8_t* mask) {
+            calls += rows;
+            form->CP1EstimateZColumn(sender, x, i, ys, rows, z, mask);
         });
     }
 
