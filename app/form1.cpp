@@ -306,19 +306,22 @@ void TForm1::SavePlotPicture(const std::string& path) {
         throw Exception("Cannot write the picture to '" + path + "'");
 }
 
+std::string TForm1::AskSavePath(const QString& title, const QString& filter,
+                                const std::string& extension) {
+    const std::string path =
+        picturePathQuestion_
+            ? picturePathQuestion_()
+            : QFileDialog::getSaveFileName(
+                  Window(), title, QString::fromStdString("contour-plot" + extension), filter)
+                  .toStdString();
+    if (path.empty() || !QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) return path;
+    return path + extension;
+}
+
 void TForm1::SavePictureAs() {
-    std::string path;
-    if (picturePathQuestion_) {
-        path = picturePathQuestion_();
-    } else {
-        path = QFileDialog::getSaveFileName(Window(), QStringLiteral("Save Picture As"),
-                                            QStringLiteral("contour-plot.png"),
-                                            QStringLiteral("PNG pictures (*.png)"))
-                   .toStdString();
-    }
-    if (path.empty()) return;
-    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".png";
-    SavePlotPicture(path);
+    const std::string path = AskSavePath(QStringLiteral("Save Picture As"),
+                                         QStringLiteral("PNG pictures (*.png)"), ".png");
+    if (!path.empty()) SavePlotPicture(path);
 }
 
 void TForm1::CopyPicture() {
@@ -336,19 +339,11 @@ void TForm1::ExportAsPdf() {
 
 void TForm1::ExportPlotAs(TVectorFormat format) {
     const bool svg = format == vfSvg;
-    std::string path;
-    if (picturePathQuestion_) {
-        path = picturePathQuestion_();
-    } else {
-        path =
-            QFileDialog::getSaveFileName(
-                Window(), svg ? QStringLiteral("Export as SVG") : QStringLiteral("Export as PDF"),
-                svg ? QStringLiteral("contour-plot.svg") : QStringLiteral("contour-plot.pdf"),
-                svg ? QStringLiteral("SVG files (*.svg)") : QStringLiteral("PDF files (*.pdf)"))
-                .toStdString();
-    }
+    const std::string path =
+        AskSavePath(svg ? QStringLiteral("Export as SVG") : QStringLiteral("Export as PDF"),
+                    svg ? QStringLiteral("SVG files (*.svg)") : QStringLiteral("PDF files (*.pdf)"),
+                    svg ? ".svg" : ".pdf");
     if (path.empty()) return;
-    if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += svg ? ".svg" : ".pdf";
     // The item names the format; a file of another extension still gets it.
     ExportVector(*CP1, path, format);
 }

@@ -26,6 +26,7 @@
 #include "platform/vector/vector_export.h"
 
 #include <QImage>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -154,6 +155,11 @@ private:
     void CreatePanel2();
     void CreatePlotMenu();
     void ExportPlotAs(vcl::TVectorFormat format);
+    // Where to save (the path question's answer, or a file dialog with title and filter,
+    // "contour-plot" + extension proposed), extension added to a name without one; empty
+    // when cancelled.
+    std::string AskSavePath(const QString& title, const QString& filter,
+                            const std::string& extension);
     // The settings the three numeric labels share.
     static void ApplyNumLabDefaults(kvt::TNumLab* label);
     kvt::TNumLab* CreateNumLab(vcl::TWinControl* parent, const std::string& name, int left, int top,
