@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,48 @@ TEST(ContourLines, LinesAreJoinedAcrossCellsInAStableOrder) {
     }
     // Level -0.3 circles the eight minima.
     EXPECT_EQ(alone[0].Lines.size(), 8u);
+}
+
+TEST(ContourLines, ScratchKeptBetweenTracingsGivesTheLinesOfAFreshTracing) {
+    // One scratch through grids of changing sizes, breaks and level lists (one grid
+    // far larger than the others): every line equals that of a tracing with memory of
+    // its own, vertex for vertex.
+    std::mt19937 random(18);
+    std::uniform_real_distribution<double> unit(0, 1);
+    detail::ContourLineScratch scratch;
+    for (int round = 0; round < 40; ++round) {
+        const int nx = 2 + static_cast<int>(random() % (round == 7 ? 700 : 40));
+        const int ny = 2 + static_cast<int>(random() % (round == 7 ? 700 : 40));
+        const double wave = 1 + 6 * unit(random);
+        TestGrid g(nx, ny, 0, 1, 0, 1, [&](double x, double y) {
+            return std::sin(wave * x) * std::cos(wave * y) + 0.3 * unit(random);
+        });
+        for (std::size_t p = 0; p < g.z.size(); ++p) {
+            const double r = unit(random);
+            if (r < 0.02)
+                g.z[p] = kNaN;
+            else if (r < 0.03)
+                g.z[p] = kInf;
+            else if (r < 0.05)
+                g.mask[p] = static_cast<std::uint8_t>(1 + random() % 255);
+        }
+        std::vector<double> levels(1 + random() % 12);
+        for (double& level : levels)
+            level = -1.2 + 2.4 * unit(random);
+        if (levels.size() > 2) levels[1] = levels[0];
+        g.Bind();
+        const std::vector<TContourLevelLines> kept = TraceContourLines(g.grid, levels, &scratch);
+        const std::vector<TContourLevelLines> fresh = TraceContourLines(g.grid, levels);
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (std::size_t k = 0; k < fresh.size(); ++k) {
+            EXPECT_EQ(kept[k].Level, fresh[k].Level);
+            ASSERT_EQ(kept[k].Lines.size(), fresh[k].Lines.size()) << "round " << round;
+            for (std::size_t n = 0; n < fresh[k].Lines.size(); ++n) {
+                EXPECT_EQ(kept[k].Lines[n].Closed, fresh[k].Lines[n].Closed);
+                EXPECT_EQ(kept[k].Lines[n].Points, fresh[k].Lines[n].Points);
+            }
+        }
+    }
 }
 
 TEST(ContourLines, GridThatCannotBeDrawnGivesNoLines) {

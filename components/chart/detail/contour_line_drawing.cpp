@@ -15,6 +15,15 @@ namespace {
 // Pixels beyond this magnitude are left to ContourAxis::Pixel, which limits them.
 constexpr double kFastPixelLimit = 1e8;
 
+// Adding and subtracting 1.5 * 2^52 rounds a double of magnitude below 2^51 to the
+// nearest integer (halves to even) in the default rounding mode: the sum has no bits
+// below the unit. Unlike std::nearbyint it needs no call into the maths library.
+constexpr double kRoundingShift = 0x1.8p52;
+
+double RoundedToNearest(double value) {
+    return (value + kRoundingShift) - kRoundingShift;
+}
+
 // Keeps the canvas's drawing state across the stage.
 class CanvasStateScope {
 public:
@@ -55,7 +64,7 @@ int LinePixelRounder::operator()(double value) const {
         // 2^-51 of |scale * value| + |offset|; twice that keeps the pixel exact.
         const double p = scale_ * value + offset_;
         const double bound = (std::fabs(scale_ * value) + std::fabs(offset_)) * 0x1p-50;
-        const double nearest = std::nearbyint(p); // halves to even
+        const double nearest = RoundedToNearest(p); // exact below kFastPixelLimit
         if (std::fabs(p) < kFastPixelLimit && std::fabs(std::fabs(p - nearest) - 0.5) > bound)
             return static_cast<int>(nearest);
     }
@@ -65,13 +74,20 @@ int LinePixelRounder::operator()(double value) const {
 PixelLine PixelPolyline(const TContourPolyline& line, const LinePixelRounder& x,
                         const LinePixelRounder& y, std::int64_t shiftX, std::int64_t shiftY) {
     PixelLine pixels;
+    PixelPolylineInto(line, x, y, shiftX, shiftY, pixels);
+    return pixels;
+}
+
+void PixelPolylineInto(const TContourPolyline& line, const LinePixelRounder& x,
+                       const LinePixelRounder& y, std::int64_t shiftX, std::int64_t shiftY,
+                       PixelLine& pixels) {
+    pixels.clear();
     pixels.reserve(line.Points.size());
     for (const TContourPoint& p : line.Points) {
         const vcl::TPoint q = {vcl::PixelCoordClamped(std::int64_t{x(p.X)} + shiftX),
                                vcl::PixelCoordClamped(std::int64_t{y(p.Y)} + shiftY)};
         if (pixels.empty() || !(pixels.back() == q)) pixels.push_back(q);
     }
-    return pixels;
 }
 
 void DrawContourLines(vcl::TCanvas& canvas, std::span<const TContourLevelLines> levels,
@@ -85,20 +101,30 @@ void DrawContourLines(vcl::TCanvas& canvas, std::span<const TContourLevelLines> 
     };
 
     const LinePixelRounder x(xAxis), y(yAxis);
+    if (style.labels.empty()) {
+        // Without labels each line is drawn as soon as it is rounded, through one buffer.
+        PixelLine pixels;
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            canvas.Pen()->SetColor(colorOf(k));
+            for (const TContourPolyline& line : levels[k].Lines) {
+                PixelPolylineInto(line, x, y, shiftX, shiftY, pixels);
+                canvas.Polyline(pixels);
+            }
+        }
+        return;
+    }
+
     std::vector<std::vector<PixelLine>> pixels(levels.size());
     for (std::size_t k = 0; k < levels.size(); ++k)
         for (const TContourPolyline& line : levels[k].Lines)
             pixels[k].push_back(PixelPolyline(line, x, y, shiftX, shiftY));
 
-    std::vector<ContourLabelBox> boxes;
-    if (!style.labels.empty()) {
-        if (style.font != nullptr) canvas.Font()->Assign(style.font);
-        std::vector<vcl::TSize> sizes(levels.size());
-        for (std::size_t k = 0; k < levels.size() && k < style.labels.size(); ++k)
-            if (!style.labels[k].empty() && !pixels[k].empty())
-                sizes[k] = canvas.TextExtent(style.labels[k]);
-        boxes = PlaceContourLabels(pixels, sizes, style.labelArea);
-    }
+    if (style.font != nullptr) canvas.Font()->Assign(style.font);
+    std::vector<vcl::TSize> sizes(levels.size());
+    for (std::size_t k = 0; k < levels.size() && k < style.labels.size(); ++k)
+        if (!style.labels[k].empty() && !pixels[k].empty())
+            sizes[k] = canvas.TextExtent(style.labels[k]);
+    const std::vector<ContourLabelBox> boxes = PlaceContourLabels(pixels, sizes, style.labelArea);
 
     // Boxes come level after level and line after line: those of one line are a run.
     auto box = boxes.begin();

@@ -48,6 +48,10 @@ private:
 // out: the segment between them adds no pixel to the line.
 PixelLine PixelPolyline(const TContourPolyline& line, const LinePixelRounder& x,
                         const LinePixelRounder& y, std::int64_t shiftX, std::int64_t shiftY);
+// The same into a buffer that the caller keeps between lines.
+void PixelPolylineInto(const TContourPolyline& line, const LinePixelRounder& x,
+                       const LinePixelRounder& y, std::int64_t shiftX, std::int64_t shiftY,
+                       PixelLine& pixels);
 
 // Draws the lines of every level onto the canvas with the style (a level without a
 // colour takes the pen's). The canvas's pen, brush, font and text alignment are as

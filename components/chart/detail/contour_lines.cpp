@@ -37,20 +37,8 @@ EdgeId VerticalEdge(const ContourGrid& g, int i, int j) {
     return static_cast<EdgeId>(g.Index(i, j)) * 2 + 1;
 }
 
-struct Segment {
-    EdgeId from;
-    EdgeId to;
-    TContourPoint toPoint; // the vertex on the exit edge (that of the entry edge is the
-                           // exit vertex of the segment before)
-};
-
-// A cell that at least one level crosses: its lower-left pivot and its band range.
-struct CrossedCell {
-    int i;
-    int j;
-    std::int32_t lo;
-    std::int32_t hi;
-};
+using Segment = ContourSegment;
+using CrossedCell = ContourCrossedCell;
 
 // Levels in ascending order, each with the places it was asked for in.
 struct SortedLevels {
@@ -111,9 +99,10 @@ void PivotBands(const ContourGrid& g, const std::vector<double>& levels,
 // The cells with a level crossing, and the crossed cells of each of the sorted levels
 // that fit under the segment limit (each crossed cell holds at most two segments of a
 // level); the levels above them are not traced.
-std::vector<CrossedCell> CrossedCells(const ContourGrid& g, const std::vector<std::int32_t>& bands,
-                                      std::size_t levelCount, std::vector<std::size_t>& admitted) {
-    std::vector<CrossedCell> cells;
+void CrossedCells(const ContourGrid& g, const std::vector<std::int32_t>& bands,
+                  std::size_t levelCount, std::vector<CrossedCell>& cells,
+                  std::vector<std::size_t>& admitted) {
+    cells.clear();
     std::vector<std::size_t> crossingsFrom(levelCount + 1, 0);
     for (int i = 1; i < g.nx; ++i) {
         const std::int32_t* left = bands.data() + g.Index(i, 1);
@@ -140,7 +129,6 @@ std::vector<CrossedCell> CrossedCells(const ContourGrid& g, const std::vector<st
         total += 2 * perLevel;
         admitted.push_back(perLevel);
     }
-    return cells;
 }
 
 // Where a level crosses the edge between z0 at the start and z1 at the end: the share of
@@ -227,6 +215,10 @@ void CellSegments(const ContourGrid& g, const CrossedCell& c, const std::int32_t
 
 constexpr std::uint32_t kNoSegment = std::numeric_limits<std::uint32_t>::max();
 
+// The most segments whose memory the scratch keeps for the next tracing (8 MB); the
+// memory of a larger tracing is given back.
+constexpr std::size_t kKeptScratchSegments = std::size_t{1} << 18;
+
 // Makes the joining tables of the scratch fit the grid, all entries clear.
 void PrepareEdgeTables(const ContourGrid& g, ContourLineScratch& scratch) {
     const std::size_t edges = static_cast<std::size_t>(g.nx) * g.ny * 2;
@@ -244,18 +236,23 @@ std::vector<TContourPolyline> JoinSegments(const ContourGrid& g,
         tables.entering[segments[s].from] = static_cast<std::uint32_t>(s);
         tables.leaving[segments[s].to] = 1;
     }
-    std::vector<char> used(segments.size(), 0);
+    std::vector<char>& used = tables.used;
+    used.assign(segments.size(), 0);
     std::vector<TContourPolyline> lines;
+    // Each line is gathered in the scratch buffer first and then copied once, at its
+    // length, into its own vector.
+    std::vector<TContourPoint>& points = tables.points;
     auto trace = [&](std::size_t first, bool closed) {
-        TContourPolyline line;
-        line.Closed = closed;
-        line.Points.push_back(EdgePoint(g, segments[first].from, level));
+        points.clear();
+        points.push_back(EdgePoint(g, segments[first].from, level));
         for (std::uint32_t s = static_cast<std::uint32_t>(first); s != kNoSegment && !used[s];
              s = tables.entering[segments[s].to]) {
             used[s] = 1;
-            line.Points.push_back(segments[s].toPoint);
+            points.push_back(segments[s].toPoint);
         }
-        lines.push_back(std::move(line));
+        TContourPolyline& line = lines.emplace_back();
+        line.Closed = closed;
+        line.Points.assign(points.begin(), points.end());
     };
     // Open lines begin on an edge that no segment leaves through.
     for (std::size_t s = 0; s < segments.size(); ++s)
@@ -286,13 +283,16 @@ std::vector<TContourLevelLines> TraceContourLines(const ContourGrid& grid,
     std::vector<std::int32_t>& bands = work.bands;
     PivotBands(grid, sorted.values, bands);
     std::vector<std::size_t> crossings;
-    const std::vector<CrossedCell> cells =
-        CrossedCells(grid, bands, sorted.values.size(), crossings);
+    std::vector<CrossedCell>& cells = work.cells;
+    CrossedCells(grid, bands, sorted.values.size(), cells, crossings);
     const std::size_t admitted = crossings.size();
 
-    std::vector<std::vector<Segment>> segments(admitted);
-    for (std::size_t k = 0; k < admitted; ++k)
+    std::vector<std::vector<Segment>>& segments = work.segments;
+    if (segments.size() < admitted) segments.resize(admitted);
+    for (std::size_t k = 0; k < admitted; ++k) {
+        segments[k].clear();
         segments[k].reserve(crossings[k]); // saddles add the odd second segment
+    }
     for (const CrossedCell& c : cells) {
         const std::int32_t corners[4] = {
             bands[grid.Index(c.i, c.j)], bands[grid.Index(c.i + 1, c.j)],
@@ -312,6 +312,10 @@ std::vector<TContourLevelLines> TraceContourLines(const ContourGrid& grid,
         result[asked.back()].Lines = std::move(lines);
     }
     work.tablesClear = true;
+    std::size_t kept = 0;
+    for (const std::vector<Segment>& level : segments)
+        kept += level.capacity();
+    if (kept > kKeptScratchSegments) std::vector<std::vector<Segment>>().swap(segments);
     return result;
 }
 

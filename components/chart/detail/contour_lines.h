@@ -31,10 +31,31 @@ inline bool MaskHidesPivot(std::uint8_t mask) {
     return mask != 0 && mask != 255;
 }
 
-// Working memory of a tracing, as big as the grid; kept between tracings of grids of
-// one size, it spares their allocation (the joining tables are left clear after each).
+// A line segment in one cell, from the cell edge it enters through to the one it leaves
+// through (edges numbered after their first pivot, horizontal even, vertical odd).
+struct ContourSegment {
+    std::uint64_t from;
+    std::uint64_t to;
+    TContourPoint toPoint; // the vertex on the exit edge (that of the entry edge is the
+                           // exit vertex of the segment before)
+};
+
+// A cell that at least one level crosses: its lower-left pivot and its band range.
+struct ContourCrossedCell {
+    int i;
+    int j;
+    std::int32_t lo;
+    std::int32_t hi;
+};
+
+// Working memory of a tracing, as big as the grid; kept between tracings, it spares
+// their allocation (the joining tables are left clear after each).
 struct ContourLineScratch {
-    std::vector<std::int32_t> bands;     // per pivot
+    std::vector<std::int32_t> bands;                   // per pivot
+    std::vector<ContourCrossedCell> cells;             // the crossed cells
+    std::vector<std::vector<ContourSegment>> segments; // per level
+    std::vector<char> used;                            // per segment of a level: joined
+    std::vector<TContourPoint> points;                 // the line being joined
     std::vector<std::uint32_t> entering; // per cell edge: the segment that enters there
     std::vector<char> leaving;           // per cell edge: whether a segment leaves there
     bool tablesClear = false;            // entering and leaving hold no entries
