@@ -381,6 +381,9 @@ public:
     void SetOnMouseMove(TMouseMoveEvent handler) { onMouseMove_ = std::move(handler); }
     const TMouseEvent& OnMouseUp() const { return onMouseUp_; }
     void SetOnMouseUp(TMouseEvent handler) { onMouseUp_ = std::move(handler); }
+    // None at first. A turn of the wheel raises OnMouseWheel with its whole delta;
+    // unless that handles it, OnMouseWheelUp or OnMouseWheelDown follows once for each
+    // whole notch (parts of a notch add up), and a turn nobody handles goes to the parent.
     const TMouseWheelEvent& OnMouseWheel() const { return onMouseWheel_; }
     void SetOnMouseWheel(TMouseWheelEvent handler) { onMouseWheel_ = std::move(handler); }
     const TMouseWheelUpDownEvent& OnMouseWheelUp() const { return onMouseWheelUp_; }
@@ -389,6 +392,8 @@ public:
     void SetOnMouseWheelDown(TMouseWheelUpDownEvent handler) {
         onMouseWheelDown_ = std::move(handler);
     }
+    // None at first. Raised before the PopupMenu shows; a handler that sets handled
+    // shows its own instead (or none).
     const TContextPopupEvent& OnContextPopup() const { return onContextPopup_; }
     void SetOnContextPopup(TContextPopupEvent handler) { onContextPopup_ = std::move(handler); }
 
@@ -678,10 +683,14 @@ public:
     // control cannot take it.
     void SetFocus();
 
+    // None at first. OnEnter when the control becomes its form's active control,
+    // OnExit when it stops being it.
     const TNotifyEvent& OnEnter() const { return onEnter_; }
     void SetOnEnter(TNotifyEvent handler) { onEnter_ = std::move(handler); }
     const TNotifyEvent& OnExit() const { return onExit_; }
     void SetOnExit(TNotifyEvent handler) { onExit_ = std::move(handler); }
+    // None at first. The keys of the focused control, as KeyDownMessage and the other
+    // key messages below deliver them (keys the form's navigation takes never arrive).
     const TKeyEvent& OnKeyDown() const { return onKeyDown_; }
     void SetOnKeyDown(TKeyEvent handler) { onKeyDown_ = std::move(handler); }
     const TKeyEvent& OnKeyUp() const { return onKeyUp_; }
