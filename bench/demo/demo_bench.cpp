@@ -112,7 +112,8 @@ void SendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton
 // progress to the bar and processing messages as it goes), then the widget's repaint
 // that puts the new picture on screen. The moves go one pixel right and back. With
 // "column" 0 the plot calls a per-pivot callback giving the same values (the grid
-// evaluator) instead of the window's column callback.
+// evaluator) instead of the window's column callback; with 2 the window's column
+// callback runs on EstimationThreads 4 (the window itself estimates on one thread).
 void BM_PanDragFrame(benchmark::State& state) {
     DemoWindow window(true);
     demo::TForm1* form = window.form;
@@ -126,6 +127,8 @@ void BM_PanDragFrame(benchmark::State& state) {
             [&grid, item](vcl::TObject*, double x, double y, int, int pivy, double& z,
                           std::uint8_t&) { grid.Evaluate(item, x, y, pivy, z); });
         form->CP1->Recalculate();
+    } else if (state.range(2) == 2) {
+        form->CP1->SetEstimationThreads(4);
     }
     form->Settle();
     QWidget* plot = window.host.Widget(form->CP1);
@@ -195,12 +198,13 @@ void BM_FunctionOnPanGrid(benchmark::State& state) {
 }
 
 // Resolution 500 or 2000; each function ("Saddle" is the one selected at start); the
-// window's column callback (1) or a per-pivot one (0), one after the other.
+// window's column callback (1), a per-pivot one (0) or the column callback on four
+// threads (2), one after the other.
 void FrameCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"resolution", "function", "column"});
     for (int resolution : {500, 2000})
         for (int function : {0, 1, 2, 3})
-            for (int column : {0, 1})
+            for (int column : {0, 1, 2})
                 b->Args({resolution, function, column});
     b->Unit(benchmark::kMillisecond);
 }
