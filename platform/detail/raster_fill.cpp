@@ -457,6 +457,14 @@ void Coverage::Subtract(Coverage& other) {
 }
 
 void Coverage::Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode) {
+    // A mode that ignores the destination writes the same value however often a pixel is
+    // written, so overlapping spans give the pixels of their union without being sorted
+    // and merged first.
+    if (IgnoresDestination(mode)) {
+        for (const Span& span : spans_)
+            surface.HSpan(span.x0, span.x1, span.y, pixel, mode);
+        return;
+    }
     Normalize();
     for (const Span& span : spans_)
         surface.HSpan(span.x0, span.x1, span.y, pixel, mode);

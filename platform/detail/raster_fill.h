@@ -39,6 +39,8 @@ public:
     // Removes the pixels that `other` covers.
     void Subtract(Coverage& other);
 
+    // Paints the union through the pen mode, each covered pixel once (modes that ignore
+    // the destination may write a pixel more than once, with the same result).
     void Paint(RasterSurface& surface, std::uint32_t pixel, TPenMode mode);
 
 private:

@@ -265,6 +265,71 @@ TEST(SpanFill, RectanglesEqualOneOperationPerPixelInEveryMode) {
     }
 }
 
+// Several overlapping shapes collected in one coverage against their union found shape
+// by shape (each painted alone with an OR, which any overlap leaves as it is) and then
+// written with one raster operation per covered pixel: every mode touches each covered
+// pixel once, including those that ignore the destination and so skip the merge of
+// overlapping spans.
+TEST(CoverageUnion, OverlappingShapesEqualOneOperationPerCoveredPixelInEveryMode) {
+    std::mt19937_64 random(20270105);
+    constexpr int kWidth = 41;
+    constexpr int kHeight = 27;
+    for (int caseNo = 0; caseNo < 3000; ++caseNo) {
+        const TPenMode mode = kAllModes[caseNo % 16];
+        const auto pixel = static_cast<std::uint32_t>(random());
+        const TRect clip = RandomClip(kWidth, kHeight, random);
+        TwinSurfaces twins(kWidth, kHeight, caseNo, clip);
+        TBitmap unionMask(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            std::fill_n(unionMask.ScanLine(y), kWidth, 0u);
+        RasterSurface unionSurface(&unionMask);
+        unionSurface.IntersectClip(clip);
+        raster::Coverage coverage(twins.fast);
+        const int shapes = 1 + static_cast<int>(random() % 8);
+        for (int k = 0; k < shapes; ++k) {
+            raster::Coverage alone(unionSurface);
+            const auto x = static_cast<std::int64_t>(random() % (kWidth + 10)) - 5;
+            const auto y = static_cast<std::int64_t>(random() % (kHeight + 10)) - 5;
+            switch (random() % 4) {
+            case 0: {
+                // Traced dots, and sampled ones wider than any bitmap.
+                const int width = random() % 4 == 0 ? 5000 + static_cast<int>(random() % 9000)
+                                                    : 2 + static_cast<int>(random() % 30);
+                const std::int64_t shift = width > 100 ? width / 2 - 10 : 0;
+                coverage.AddDot(x + shift, y, width);
+                alone.AddDot(x + shift, y, width);
+                break;
+            }
+            case 1: {
+                const auto right = x + static_cast<std::int64_t>(random() % 25);
+                const auto bottom = y + static_cast<std::int64_t>(random() % 15);
+                coverage.AddRect(x, y, right, bottom);
+                alone.AddRect(x, y, right, bottom);
+                break;
+            }
+            default: {
+                std::vector<FixedPoint> points;
+                const std::size_t count = 3 + random() % 6;
+                for (std::size_t i = 0; i < count; ++i)
+                    points.push_back({RandomCoordinate(0, kWidth, random),
+                                      RandomCoordinate(0, kHeight, random)});
+                coverage.AddPolygon(points, 0);
+                alone.AddPolygon(points, 0);
+                break;
+            }
+            }
+            alone.Paint(unionSurface, 0x00FFFFFFu, pmMerge);
+        }
+        coverage.Paint(twins.fast, pixel, mode);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (unionMask.ScanLine(y)[x] != 0)
+                    ReferenceSpan(twins.reference, y, x, x + 1, pixel, mode);
+        twins.ExpectSamePixels(caseNo);
+        if (HasFatalFailure()) return;
+    }
+}
+
 // The line rule pixel by pixel: pixel k of n = max(|dx|, |dy|) steps along the longer
 // axis, the other coordinate k * d / n rounded to nearest with halves down, every pixel
 // through the clip test of Plot.
