@@ -64,6 +64,9 @@ std::vector<int> DotInsets(int width) {
 // circle instead (within a pixel of the traced shape).
 constexpr int kMaxTracedDot = 4096;
 
+// Rows either side of those in reach whose sampled insets are kept for the next dot.
+constexpr std::int64_t kSampledDotSlack = 64;
+
 int CircleInset(int width, std::int64_t row) {
     const double r = width / 2.0;
     const double dy = static_cast<double>(std::min<std::int64_t>(row, width - 1 - row)) + 0.5 - r;
@@ -364,8 +367,21 @@ void Coverage::AddDot(std::int64_t x, std::int64_t y, int width) {
     const std::int64_t last = std::min(top + width, bottom_);
     if (first >= last) return;
     if (width > kMaxTracedDot) {
+        // The insets of the rows in reach are kept, with some rows either side: the dots
+        // of a path move by a pixel or so, so the next dot mostly needs the same rows.
+        const std::int64_t from = first - top;
+        const std::int64_t to = last - top;
+        if (wideDotWidth_ != width || from < wideDotFirst_ ||
+            to > wideDotFirst_ + static_cast<std::int64_t>(wideDotInsets_.size())) {
+            wideDotWidth_ = width;
+            wideDotFirst_ = std::max<std::int64_t>(0, from - kSampledDotSlack);
+            const std::int64_t end = std::min<std::int64_t>(width, to + kSampledDotSlack);
+            wideDotInsets_.resize(static_cast<std::size_t>(end - wideDotFirst_));
+            for (std::int64_t r = wideDotFirst_; r < end; ++r)
+                wideDotInsets_[static_cast<std::size_t>(r - wideDotFirst_)] = CircleInset(width, r);
+        }
         for (std::int64_t row = first; row < last; ++row) {
-            const int inset = CircleInset(width, row - top);
+            const int inset = wideDotInsets_[static_cast<std::size_t>(row - top - wideDotFirst_)];
             AddSpan(row, left + inset, left + width - inset);
         }
         return;

@@ -73,6 +73,11 @@ private:
     bool normalized_ = true;
     int dotWidth_ = 0; // the width dotInsets_ was made for
     std::vector<int> dotInsets_;
+    // The insets of the rows [wideDotFirst_, wideDotFirst_ + size) of a sampled dot of
+    // width wideDotWidth_.
+    int wideDotWidth_ = 0;
+    std::int64_t wideDotFirst_ = 0;
+    std::vector<int> wideDotInsets_;
 };
 
 // Paints the interior of one polygon, by the rule of Coverage::AddPolygon, straight onto

@@ -290,14 +290,25 @@ TEST(CoverageUnion, OverlappingShapesEqualOneOperationPerCoveredPixelInEveryMode
             raster::Coverage alone(unionSurface);
             const auto x = static_cast<std::int64_t>(random() % (kWidth + 10)) - 5;
             const auto y = static_cast<std::int64_t>(random() % (kHeight + 10)) - 5;
-            switch (random() % 4) {
+            switch (random() % 5) {
             case 0: {
-                // Traced dots, and sampled ones wider than any bitmap.
-                const int width = random() % 4 == 0 ? 5000 + static_cast<int>(random() % 9000)
+                // Traced dots, and sampled ones wider than any bitmap (a few widths, so
+                // that dots of one width follow each other at nearby and distant rows).
+                constexpr int kSampledWidths[] = {5000, 5001, 12345};
+                const int width = random() % 3 == 0 ? kSampledWidths[random() % 3]
                                                     : 2 + static_cast<int>(random() % 30);
-                const std::int64_t shift = width > 100 ? width / 2 - 10 : 0;
-                coverage.AddDot(x + shift, y, width);
-                alone.AddDot(x + shift, y, width);
+                // A sampled dot has its leftmost column, top row or bottom row at (x, y),
+                // where its outline bends within the bitmap.
+                std::int64_t cx = x;
+                std::int64_t cy = y;
+                if (width > 100) {
+                    const int edge = static_cast<int>(random() % 3);
+                    if (edge == 0) cx += width / 2;
+                    if (edge == 1) cy += width / 2;
+                    if (edge == 2) cy += width / 2 - width + 1;
+                }
+                coverage.AddDot(cx, cy, width);
+                alone.AddDot(cx, cy, width);
                 break;
             }
             case 1: {
@@ -305,6 +316,20 @@ TEST(CoverageUnion, OverlappingShapesEqualOneOperationPerCoveredPixelInEveryMode
                 const auto bottom = y + static_cast<std::int64_t>(random() % 15);
                 coverage.AddRect(x, y, right, bottom);
                 alone.AddRect(x, y, right, bottom);
+                break;
+            }
+            case 2: {
+                // The dots of a path of a sampled pen, a row up or down at each step, its
+                // top or bottom rows bending within the bitmap.
+                const int width = 5000 + static_cast<int>(random() % 3);
+                const std::int64_t step = random() % 2 ? 1 : -1;
+                std::int64_t cx = x;
+                std::int64_t cy = y + (step > 0 ? -width / 2 - 150 : width / 2 + 150);
+                for (int i = 0; i < 300; ++i, cy += step) {
+                    cx += static_cast<std::int64_t>(random() % 3) - 1;
+                    coverage.AddDot(cx, cy, width);
+                    alone.AddDot(cx, cy, width);
+                }
                 break;
             }
             default: {
