@@ -36,6 +36,11 @@ constexpr Real kDirectionSlack = kTraceSlack + 2;
 // precision against a few additions), so pieces are about as large as the windows.
 constexpr Real kPieceSide = 1024;
 constexpr Real kMergedSide = 1024;
+// The curve is first cut into coarse pieces no longer than this, and a coarse piece is
+// planned in detail only when it can still change an uncovered pixel, so that a curve
+// whose first traced pieces cover the area (a circle centred on it) costs no planning
+// of the rest.
+constexpr Real kCoarseSide = 65536;
 // Below this parameter length a piece is traced whatever its size, so that rounding
 // cannot split it for ever.
 constexpr Real kMinPieceAngle = 1e-15L;
@@ -131,18 +136,25 @@ public:
         }
     }
 
-    // Windows over the pieces to trace, in the order of the outline. With a `probe`,
-    // a piece whose every point covers the clip is handed to it as a window around one
-    // of its points instead; planning ends when the probe says the clip is covered.
-    // Without one such pieces are traced like the others. Returns false when a probe
-    // ended it.
-    bool Plan(const std::function<bool(const PixelWindow&)>& probe,
-              std::vector<PixelWindow>& windows) {
-        const bool useCover = static_cast<bool>(probe);
-        std::vector<Piece> stack;
-        for (int q = 3; q >= 0; --q)
-            stack.push_back(
+    // The four quadrants of the curve, where every plan starts.
+    std::vector<Piece> Quadrants() const {
+        std::vector<Piece> quadrants;
+        for (int q = 0; q < 4; ++q)
+            quadrants.push_back(
                 MakePiece(q * kPi / 2, At(q * kPi / 2), (q + 1) * kPi / 2, At((q + 1) * kPi / 2)));
+        return quadrants;
+    }
+
+    // Windows over the pieces of `roots` (in the order of the outline) to trace, each
+    // piece at most `side` long. With a `probe`, a piece whose every point covers the
+    // clip is handed to it as a window around one of its points instead; planning ends
+    // when the probe says the clip is covered. Without one such pieces are traced like
+    // the others. With `traced`, the pieces to trace are handed out there, each with
+    // its own window, instead of being merged. Returns false when a probe ended it.
+    bool Plan(const std::function<bool(const PixelWindow&)>& probe, std::span<const Piece> roots,
+              Real side, std::vector<PixelWindow>& windows, std::vector<Piece>* traced = nullptr) {
+        const bool useCover = static_cast<bool>(probe);
+        std::vector<Piece> stack(roots.rbegin(), roots.rend());
         bool open = false; // the last window may still grow
         Box2 merged{};
         Real mergedEnd = 0;
@@ -154,7 +166,7 @@ public:
             const Piece piece = stack.back();
             stack.pop_back();
             const Box2 box = Span(piece.p0, piece.p1);
-            const PieceKind kind = Classify(piece, box, useCover);
+            const PieceKind kind = Classify(piece, box, useCover, side);
             if (kind == pkSplit) {
                 const Real mid = (piece.t0 + piece.t1) / 2;
                 const Point2 p = At(mid);
@@ -168,6 +180,11 @@ public:
             }
             if (kind != pkTrace) {
                 flush();
+                continue;
+            }
+            if (traced != nullptr) {
+                traced->push_back(piece);
+                windows.push_back(Window(box));
                 continue;
             }
             if (open && mergedEnd == piece.t0 && Join(merged, box).Side() <= kMergedSide) {
@@ -193,13 +210,13 @@ private:
         return {t0, t1, p0, p1, Direction(p0), Direction(p1)};
     }
 
-    PieceKind Classify(const Piece& piece, const Box2& box, bool useCover) const {
+    PieceKind Classify(const Piece& piece, const Box2& box, bool useCover, Real pieceSide) const {
         if (Distance(box, clip_) > half_ + kElementReach + kTraceSlack) return pkSkip;
         const int side = SideOfArc(piece, box);
         if (side < 0) return pkSkip;
         if (useCover && side > 0 && FarthestDistance(box, clip_) <= half_ - kDotInset - kTraceSlack)
             return pkCover;
-        if (box.Side() <= kPieceSide || piece.t1 - piece.t0 < kMinPieceAngle) return pkTrace;
+        if (box.Side() <= pieceSide || piece.t1 - piece.t0 < kMinPieceAngle) return pkTrace;
         return pkSplit;
     }
 
@@ -334,9 +351,39 @@ WideCurveBand::WideCurveBand(const RasterSurface& surface, const CurveStroke& st
     TraceBounded();
 }
 
+namespace {
+
+// Windows nearest the area first: what they paint covers most of it, so that more of
+// the farther ones find nothing left to change (see CanChange). Windows at about the
+// same distance are taken spread over the outline (in the bit-reversed order of their
+// places), so that a few of them already reach the area from many sides, as around a
+// circle centred on it. Returns the order as indices into `windows`.
+std::vector<std::size_t> NearestFirst(const std::vector<PixelWindow>& windows, const TRect& area,
+                                      Real side) {
+    struct Ordered {
+        std::int64_t band;
+        std::uint64_t spread;
+        std::size_t index;
+    };
+    std::vector<Ordered> ordered;
+    ordered.reserve(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        ordered.push_back({static_cast<std::int64_t>(WindowDistance(windows[i], area) / side),
+                           BitReversed(i), i});
+    std::sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
+        return a.band != b.band ? a.band < b.band : a.spread < b.spread;
+    });
+    std::vector<std::size_t> order;
+    order.reserve(ordered.size());
+    for (const Ordered& o : ordered)
+        order.push_back(o.index);
+    return order;
+}
+
+} // namespace
+
 void WideCurveBand::TraceBounded() {
     CurvePlanner planner(stroke_, area_);
-    std::vector<PixelWindow> windows;
     // One outline point of a covering piece paints the whole area, so the first probe
     // normally ends the work.
     bool probed = false;
@@ -344,47 +391,46 @@ void WideCurveBand::TraceBounded() {
         probed = true;
         return !Add(Trace(std::span<const PixelWindow>(&window, 1)), true);
     };
-    if (!planner.Plan(probe, windows)) return;
-    if (probed) {
-        windows.clear();
-        planner.Plan(nullptr, windows);
-    }
-    // The windows nearest the area first: what they paint covers most of it, so that
-    // more of the farther ones find nothing left to change (see CanChange). Windows at
-    // about the same distance are taken spread over the outline (in the bit-reversed
-    // order of their places), so that a few of them already reach the area from many
-    // sides, as around a circle centred on it.
-    struct Ordered {
-        std::int64_t band;
-        std::uint64_t spread;
-        PixelWindow window;
-    };
-    std::vector<Ordered> ordered;
-    ordered.reserve(windows.size());
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        ordered.push_back(
-            {static_cast<std::int64_t>(WindowDistance(windows[i], area_) / kPieceSide),
-             BitReversed(i), windows[i]});
-    std::sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
-        return a.band != b.band ? a.band < b.band : a.spread < b.spread;
-    });
-    for (std::size_t i = 0; i < windows.size(); ++i)
-        windows[i] = ordered[i].window;
-    // A window whose every point is out of reach of the pixels still uncovered is not
-    // traced: its points, and the bands that join them to the points of other windows,
-    // would change nothing.
-    std::vector<PixelWindow> batch;
-    std::size_t next = 0;
-    while (next < windows.size()) {
-        batch.clear();
-        std::int64_t points = 0;
-        while (next < windows.size() && (batch.empty() || points < kBatchPoints)) {
-            const PixelWindow& window = windows[next++];
-            if (!CanChange(window)) continue;
-            batch.push_back(window);
-            points += PointsIn(window);
+    // Plans `roots` in pieces of up to `side`; false once a probe has covered the area.
+    // After a probe that did not, the roots are planned again without one, so that the
+    // covering pieces are traced like the others.
+    auto plan = [&](std::span<const Piece> roots, Real side, std::vector<PixelWindow>& windows,
+                    std::vector<Piece>* traced) {
+        probed = false;
+        if (!planner.Plan(probe, roots, side, windows, traced)) return false;
+        if (probed) {
+            windows.clear();
+            if (traced != nullptr) traced->clear();
+            planner.Plan(nullptr, roots, side, windows, traced);
         }
-        if (!batch.empty() && !Add(Trace(batch), true)) return;
+        return true;
+    };
+    std::vector<PixelWindow> coarseWindows;
+    std::vector<Piece> coarse;
+    if (!plan(planner.Quadrants(), kCoarseSide, coarseWindows, &coarse)) return;
+    // A coarse piece whose every point is out of reach of the pixels still uncovered is
+    // not planned further, and a window of its plan likewise is not traced: their
+    // points, and the bands that join them to the points of other windows, would change
+    // nothing.
+    std::vector<PixelWindow> windows;
+    std::vector<PixelWindow> batch;
+    for (const std::size_t c : NearestFirst(coarseWindows, area_, kCoarseSide)) {
+        if (!CanChange(coarseWindows[c])) continue;
+        windows.clear();
+        if (!plan(std::span<const Piece>(&coarse[c], 1), kPieceSide, windows, nullptr)) return;
+        const std::vector<std::size_t> order = NearestFirst(windows, area_, kPieceSide);
+        std::size_t next = 0;
+        while (next < order.size()) {
+            batch.clear();
+            std::int64_t points = 0;
+            while (next < order.size() && (batch.empty() || points < kBatchPoints)) {
+                const PixelWindow& window = windows[order[next++]];
+                if (!CanChange(window)) continue;
+                batch.push_back(window);
+                points += PointsIn(window);
+            }
+            if (!batch.empty() && !Add(Trace(batch), true)) return;
+        }
     }
 }
 

@@ -306,4 +306,54 @@ TEST(WideCurveBand, BoundedTracingMatchesTheStraightforwardOne) {
     EXPECT_GE(empty, kCases / 50);
 }
 
+// Pens far wider than the bitmap around curves whose quarters are longer than one coarse
+// piece of the plan (65 536 pixels): circles and arcs centred near the bitmap with a pen about as wide as the circle
+// (the band's inner edge runs through the bitmap all the way round, and the first pieces
+// traced from a few sides cover most of it), and circles whose near side runs along the
+// edge of the pen's reach.
+TEST(WideCurveBand, HugePensAroundASmallBitmapMatchTheStraightforwardTracing) {
+    std::mt19937_64 rng(20270105);
+    auto uniform = [&](std::int64_t lo, std::int64_t hi) {
+        return lo + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
+    };
+    int partial = 0;
+    constexpr int kCases = 8;
+    for (int i = 0; i < kCases; ++i) {
+        const int width = static_cast<int>(uniform(1, 40));
+        const int height = static_cast<int>(uniform(1, 30));
+        CurveStroke s;
+        s.width = static_cast<int>(uniform(140000, 180000));
+        const std::int64_t cx = width / 2 + uniform(-20, 20);
+        const std::int64_t cy = height / 2 + uniform(-20, 20);
+        // Around the bitmap, or with its near side 0 to 12 pixels beyond the reach.
+        const std::int64_t away = i % 4 == 3 ? uniform(20000, 200000) : 0;
+        const std::int64_t d =
+            i % 4 == 3 ? s.width + 2 * (away + uniform(-4, 12)) : s.width + uniform(-40, 40);
+        const std::int64_t e = d + uniform(-3, 3);
+        s.box = {cx + away - d / 2, cy - e / 2, cx + away - d / 2 + d, cy - e / 2 + e};
+        if (i % 2 == 1) {
+            s.arc = true;
+            s.x3 = cx + uniform(-d, d);
+            s.y3 = cy + uniform(-d, d);
+            s.x4 = cx + uniform(-d, d);
+            s.y4 = cy + uniform(-d, d);
+        }
+        vcl::TBitmap bitmap(width, height);
+        const RasterSurface surface(&bitmap);
+        const WideCurveBand bounded(surface, s, btBounded);
+        const WideCurveBand reference(surface, s, btWholeReach);
+        const auto expected = BandMap(reference, width, height);
+        EXPECT_EQ(BandMap(bounded, width, height), expected)
+            << "case " << i << ": " << width << " x " << height << " bitmap, pen " << s.width
+            << ", box " << s.box.left << "," << s.box.top << "," << s.box.right << ","
+            << s.box.bottom;
+        std::int64_t covered = 0;
+        for (const std::string& row : expected)
+            covered += std::count(row.begin(), row.end(), '#');
+        if (covered > 0 && covered < static_cast<std::int64_t>(width) * height) ++partial;
+    }
+    // Bitmaps the band's edge crosses show the pixels that decide.
+    EXPECT_GE(partial, kCases / 4);
+}
+
 } // namespace
