@@ -41,6 +41,11 @@ constexpr Real kMergedSide = 1024;
 // whose first traced pieces cover the area (a circle centred on it) costs no planning
 // of the rest.
 constexpr Real kCoarseSide = 65536;
+// Up to about this many outline points within reach, the whole curve is planned in
+// detail at once: that costs little next to tracing, and one nearest-first order over
+// all its windows starts from many sides of the area (see NearestFirst), where coarse
+// pieces taken one after the other would trace one side first.
+constexpr std::int64_t kEagerPlanPoints = std::int64_t{1} << 20;
 // Below this parameter length a piece is traced whatever its size, so that rounding
 // cannot split it for ever.
 constexpr Real kMinPieceAngle = 1e-15L;
@@ -405,19 +410,12 @@ void WideCurveBand::TraceBounded() {
         }
         return true;
     };
-    std::vector<PixelWindow> coarseWindows;
-    std::vector<Piece> coarse;
-    if (!plan(planner.Quadrants(), kCoarseSide, coarseWindows, &coarse)) return;
-    // A coarse piece whose every point is out of reach of the pixels still uncovered is
-    // not planned further, and a window of its plan likewise is not traced: their
-    // points, and the bands that join them to the points of other windows, would change
-    // nothing.
-    std::vector<PixelWindow> windows;
+    // Traces the windows nearest first, in batches; a window whose every point is out of
+    // reach of the pixels still uncovered is not traced: its points, and the bands that
+    // join them to the points of other windows, would change nothing. False once the
+    // area is covered.
     std::vector<PixelWindow> batch;
-    for (const std::size_t c : NearestFirst(coarseWindows, area_, kCoarseSide)) {
-        if (!CanChange(coarseWindows[c])) continue;
-        windows.clear();
-        if (!plan(std::span<const Piece>(&coarse[c], 1), kPieceSide, windows, nullptr)) return;
+    auto trace = [&](const std::vector<PixelWindow>& windows) {
         const std::vector<std::size_t> order = NearestFirst(windows, area_, kPieceSide);
         std::size_t next = 0;
         while (next < order.size()) {
@@ -429,8 +427,29 @@ void WideCurveBand::TraceBounded() {
                 batch.push_back(window);
                 points += PointsIn(window);
             }
-            if (!batch.empty() && !Add(Trace(batch), true)) return;
+            if (!batch.empty() && !Add(Trace(batch), true)) return false;
         }
+        return true;
+    };
+    std::vector<PixelWindow> coarseWindows;
+    std::vector<Piece> coarse;
+    if (!plan(planner.Quadrants(), kCoarseSide, coarseWindows, &coarse)) return;
+    std::int64_t reachable = 0;
+    for (const PixelWindow& window : coarseWindows)
+        reachable += PointsIn(window);
+    std::vector<PixelWindow> windows;
+    if (reachable <= kEagerPlanPoints) {
+        if (plan(coarse, kPieceSide, windows, nullptr)) trace(windows);
+        return;
+    }
+    // A coarse piece whose every point is out of reach of the pixels still uncovered is
+    // not planned further, for the same reason.
+    for (const std::size_t c : NearestFirst(coarseWindows, area_, kCoarseSide)) {
+        if (!CanChange(coarseWindows[c])) continue;
+        windows.clear();
+        if (!plan(std::span<const Piece>(&coarse[c], 1), kPieceSide, windows, nullptr) ||
+            !trace(windows))
+            return;
     }
 }
 

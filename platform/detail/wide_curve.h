@@ -9,7 +9,9 @@
 // the bitmap or far from it), every point of that stretch may decide pixels and is
 // traced. The pieces nearest the clip are painted first, and a chunk of traced points
 // that cannot reach a pixel still uncovered is not painted, so that only the points
-// near undecided pixels cost a paint.
+// near undecided pixels cost a paint; a long curve is planned in coarse pieces, each
+// planned in detail only while it can still reach an uncovered pixel, so that once the
+// first pieces cover the clip the rest of the curve costs nothing.
 // Internal to the platform layer.
 //
 // Contents: the stroke (CurveStroke), how its outline is traced (TBandTracing), the mask

@@ -306,8 +306,9 @@ TEST(WideCurveBand, BoundedTracingMatchesTheStraightforwardOne) {
     EXPECT_GE(empty, kCases / 50);
 }
 
-// Pens far wider than the bitmap around curves whose quarters are longer than one coarse
-// piece of the plan (65 536 pixels): circles and arcs centred near the bitmap with a pen about as wide as the circle
+// Pens far wider than the bitmap around curves long enough to be planned in detail piece
+// by piece (quarters longer than one coarse piece, more than about 2^20 outline points
+// within reach): circles and arcs centred near the bitmap with a pen about as wide as the circle
 // (the band's inner edge runs through the bitmap all the way round, and the first pieces
 // traced from a few sides cover most of it), and circles whose near side runs along the
 // edge of the pen's reach.
@@ -317,12 +318,12 @@ TEST(WideCurveBand, HugePensAroundASmallBitmapMatchTheStraightforwardTracing) {
         return lo + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(hi - lo + 1));
     };
     int partial = 0;
-    constexpr int kCases = 8;
+    constexpr int kCases = 6;
     for (int i = 0; i < kCases; ++i) {
         const int width = static_cast<int>(uniform(1, 40));
-        const int height = static_cast<int>(uniform(1, 30));
+        const int height = static_cast<int>(uniform(1, 12));
         CurveStroke s;
-        s.width = static_cast<int>(uniform(140000, 180000));
+        s.width = static_cast<int>(uniform(270000, 300000));
         const std::int64_t cx = width / 2 + uniform(-20, 20);
         const std::int64_t cy = height / 2 + uniform(-20, 20);
         // Around the bitmap, or with its near side 0 to 12 pixels beyond the reach.
