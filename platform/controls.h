@@ -669,7 +669,7 @@ public:
     void SetTabStop(bool value); // a change tells the host
     // The control's place among its parent's windowed children in the Tab order, from
     // 0; -1 without a parent. A new child comes last. Setting it (clamped into the
-    // list) moves the control there; without a parent it is ignored.
+    // list) moves the control there and tells the host; without a parent it is ignored.
     int TabOrder() const;
     void SetTabOrder(int value);
     // Whether the control can take the focus: it lies on a form, and it and all its

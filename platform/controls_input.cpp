@@ -158,9 +158,12 @@ int TWinControl::TabOrder() const {
 void TWinControl::SetTabOrder(int value) {
     if (parent_ == nullptr) return;
     auto& list = parent_->tabList_;
+    const int old = TabOrder();
     std::erase(list, this);
     value = std::clamp(value, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + value, this);
+    // A host with a focus chain of its own orders it anew.
+    if (value != old) TellHostChanged();
 }
 
 bool TWinControl::CanFocus() const {

@@ -315,6 +315,7 @@ QWidget* TQtHost::Widget(TControl* control) {
     widget->setCursor(CursorFor(control->Cursor()));
     Sync(control);
     if (control->Parent()) RestackChildren(control->Parent());
+    OrderFocusChain(FormOf(control));
     // A window that appears gets a paint message.
     InvalidateControl(control);
     return widget;
@@ -361,6 +362,22 @@ void TQtHost::RestackChildren(TWinControl* parent) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
         auto found = widgets_.find(parent->Controls(i));
         if (found != widgets_.end() && found->second) found->second->raise();
+    }
+}
+
+void TQtHost::OrderFocusChain(TForm* form) {
+    if (form == nullptr) return;
+    // Qt's Tab goes along the window's focus chain (creation order by default);
+    // setTabOrder(a, b) moves b right after a, so chaining the Tab stops in the form's
+    // order makes Tab visit them as SelectNext does. Widgets of no control keep their
+    // places between them.
+    QWidget* previous = nullptr;
+    for (TWinControl* control : form->TabOrderList()) {
+        if (!control->TabStop()) continue;
+        auto found = widgets_.find(control);
+        if (found == widgets_.end() || !found->second) continue;
+        if (previous != nullptr) QWidget::setTabOrder(previous, found->second);
+        previous = found->second;
     }
 }
 
@@ -603,6 +620,7 @@ void TQtHost::ControlChanged(TControl* control) {
     const QSize oldSize = widget->size();
     Sync(control);
     if (control->Parent()) RestackChildren(control->Parent());
+    OrderFocusChain(FormOf(control));
     // The children of a container that is shown for the first time appear with it.
     if (control->Visible()) ShowChildren(control);
     // The window system repaints a window that appears or changes its size.

@@ -11,7 +11,9 @@
 // surface to the screen and never calls Paint, so a Paint may process messages (a long
 // recomputation does) without repainting itself recursively. Deferred repaints
 // (Invalidate) run once the messages waiting now are handled, parents before their
-// children. Mouse input reaches the control's mouse messages; a resize of the window by
+// children. Tab and Shift+Tab follow Qt's focus chain, which the host keeps in the
+// form's Tab order (TabOrder per parent, Tab stops only). Mouse input reaches the
+// control's mouse messages; a resize of the window by
 // the user reaches the form through SetClientSize, and the form lays out its aligned
 // children, as it does headless.
 //
@@ -114,6 +116,9 @@ private:
     static TForm* FormOf(TControl* control);
     void Sync(TControl* control);
     void RestackChildren(TWinControl* parent);
+    // Orders the focus chain of the form's window as the form's Tab order
+    // (TForm::TabOrderList): its Tab stops follow each other in that order.
+    void OrderFocusChain(TForm* form);
     void ShowChildren(TControl* control);
     void DropWidget(TControl* control);
     void UserResized(TControl* control, int width, int height);

@@ -436,6 +436,62 @@ private slots:
         QCOMPARE(probeWidget->focusPolicy(), Qt::NoFocus);
     }
 
+    // Tab and Shift+Tab, as Qt delivers them, visit the Tab stops in the form's Tab
+    // order (TabOrder per parent, depth first), the order SelectNext goes headless.
+    QString TabSequence(TWinControl* start, int steps, bool forward = true) {
+        start->SetFocus();
+        QStringList names;
+        for (int i = 0; i < steps; ++i) {
+            TWinControl* current = form->ActiveControl();
+            TWinControl* expected = form->FindNextControl(current, forward, true);
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == nullptr) return "no focus widget";
+            QTest::keyClick(focused, forward ? Qt::Key_Tab : Qt::Key_Backtab);
+            TWinControl* now = form->ActiveControl();
+            if (now != expected) return "not as SelectNext after " + names.join(' ');
+            if (QApplication::focusWidget() != host->Widget(now)) return "Qt focus elsewhere";
+            names << QString::fromStdString(now->Name());
+        }
+        return names.join(' ');
+    }
+
+    void tabFollowsTheTabOrderNotTheCreationOrder() {
+        std::vector<TProbe*> probes;
+        for (const char* name : {"a", "b", "c"}) {
+            auto* p = new TProbe(owner.get());
+            p->SetName(name);
+            p->SetParent(panel);
+            p->SetBounds(static_cast<int>(probes.size()) * 50, 0, 40, 40);
+            p->SetTabStop(true);
+            probes.push_back(p);
+        }
+        TProbe* a = probes[0];
+        TProbe* b = probes[1];
+        TProbe* c = probes[2];
+        // a, c, b: no rotation of the creation order a, b, c.
+        c->SetTabOrder(1);
+        QCOMPARE(b->TabOrder(), 2);
+        Settle();
+        host->Widget(form)->activateWindow();
+        QCOMPARE(TabSequence(a, 4), QString("c b a c"));
+        QCOMPARE(TabSequence(a, 3, false), QString("b c a"));
+        // A new TabOrder is a new sequence: b, a, c.
+        b->SetTabOrder(0);
+        QCOMPARE(TabSequence(b, 3), QString("a c b"));
+        // A control that stops being a Tab stop drops out, and comes back in its place.
+        c->SetTabStop(false);
+        QCOMPARE(TabSequence(b, 2), QString("a b"));
+        c->SetTabStop(true);
+        QCOMPARE(TabSequence(b, 3), QString("a c b"));
+        // A new parent: the control follows its new parent's Tab stops (the probe, on
+        // the form after the panel).
+        probe->SetTabStop(true);
+        a->SetParent(form);
+        QCOMPARE(TabSequence(b, 4), QString("c probe a b"));
+        a->SetTabOrder(0);
+        QCOMPARE(TabSequence(a, 4), QString("b c probe a"));
+    }
+
     void hintIsTheWidgetsTooltip() {
         QWidget* widget = host->Widget(probe);
         probe->SetHint("Probe|A control of the test");
