@@ -3,6 +3,7 @@
 
 #include "components/chart/KVT_rchart.h"
 #include "components/chart/chart_elements.h"
+#include "tests/chart/element_items.h"
 #include "tests/support/pixel_support.h"
 
 #include <gtest/gtest.h>
@@ -41,29 +42,7 @@ TEST(ChartPicture, DemoSizedChartWithScalesCaptionCrosshairsAndLabels) {
     chart->BackGroundImg()->SetAreaLeft(14);
     chart->BackGroundImg()->SetAreaRight(17);
     // A sine as a polyline, markers on it, a filled rectangle and an arrow with a text.
-    for (int i = 0; i <= 100; ++i) {
-        TrcChartItem p;
-        p.Kind = i == 0 ? cikMoveTo : cikPolylinePoint;
-        p.X1 = -5.2 + 0.252 * i;
-        p.Y1 = 2 + 4 * std::sin(p.X1 / 2);
-        p.PenColor = vcl::clBlue;
-        chart->AddDataItem(p);
-        if (i % 10 == 0) {
-            TrcChartItem m = p;
-            m.Kind = cikMarker;
-            m.Param3 = 8;
-            m.PenColor = vcl::clRed;
-            chart->AddDataItem(m);
-        }
-    }
-    TrcChartItem r;
-    r.Kind = cikRectangle;
-    r.X1 = 14.5;
-    r.Y1 = -2.5;
-    r.X2 = 16.5;
-    r.Y2 = 0.5;
-    r.FillColor = vcl::clYellow;
-    chart->AddAnnotation(r);
+    element_test::AddSineWithMarkersAndBox(*chart, 10);
     TrcChartItem a;
     a.Kind = cikArrow;
     a.X1 = 10;

@@ -21,6 +21,7 @@
 #include "platform/sysutils.h"
 #include "platform/vector/detail/vector_scene.h"
 #include "platform/vector/vector_export.h"
+#include "tests/chart/element_items.h"
 
 #include <gtest/gtest.h>
 
@@ -284,29 +285,7 @@ TEST(VectorExport, ChartWithElementsAndLabelsMatchesItsBitmap) {
     chart->ScaleX()->SetCaption("x [mm]");
     chart->ScaleY()->SetCaption("y [V]");
     chart->SetCaption("Elements and labels");
-    for (int i = 0; i <= 100; ++i) {
-        TrcChartItem p;
-        p.Kind = i == 0 ? cikMoveTo : cikPolylinePoint;
-        p.X1 = -5.2 + 0.252 * i;
-        p.Y1 = 2 + 4 * std::sin(p.X1 / 2);
-        p.PenColor = vcl::clBlue;
-        chart->AddDataItem(p);
-        if (i % 20 == 0) {
-            TrcChartItem m = p;
-            m.Kind = cikMarker;
-            m.Param3 = 8;
-            m.PenColor = vcl::clRed;
-            chart->AddDataItem(m);
-        }
-    }
-    TrcChartItem r;
-    r.Kind = cikRectangle;
-    r.X1 = 14.5;
-    r.Y1 = -2.5;
-    r.X2 = 16.5;
-    r.Y2 = 0.5;
-    r.FillColor = vcl::clYellow;
-    chart->AddAnnotation(r);
+    element_test::AddSineWithMarkersAndBox(*chart, 20);
     TrcChartItem t;
     t.Kind = cikText;
     t.X1 = 10.2;
